@@ -1,6 +1,0 @@
-#include "help/aide.h"
-
-// Placeholder until the launcher lands.
-void OuvreAide() {}
-void OuvreDocument(const QString&, const QString&) {}
-void FichierAbsent(const QString&) {}

@@ -1,0 +1,16 @@
+#include "help/aide.h"
+#include "help/aide_hooks.h"
+
+#include <QMessageBox>
+
+void aide::BoiteAvertissement(const QString& titre, const QString& texte) {
+  QMessageBox boite(QMessageBox::Warning, titre, texte, QMessageBox::Ok);
+  boite.exec();
+}
+
+void FichierAbsent(const QString& file) {
+  // The name only: the directory stays out of the message.
+  aide::avertisseur()(QStringLiteral("Warning"),
+                      QStringLiteral("Le fichier \"") + file +
+                          QStringLiteral("\" n'a pas été trouvé"));
+}
