@@ -1,0 +1,130 @@
+// The one window of the calculator: its controls, its creation and closing
+// sequences, its handlers, the catalogues and the depth-of-field computation.
+#pragma once
+
+#include "window/controls.h"
+
+#include <QColor>
+#include <QStringList>
+#include <QWidget>
+
+#include <array>
+#include <vector>
+
+// Background of the result boxes, and of those of a failed computation zone.
+inline const QColor clCream{255, 251, 240};
+inline const QColor clEchec{255, 128, 64};
+
+class TBase : public QWidget {
+public:
+    // Builds the controls as designed, then runs the creation sequence (which
+    // reads UserCfg.txt from the current directory).
+    TBase();
+
+    // Buttons, directly on the window.
+    TBitBtn* Fermer;
+    TBitBtn* Aide;
+    TBitBtn* ValDef;
+    TGroupBox* GroupBox1;
+    TGroupBox* GroupBox2;
+
+    // Inputs, in GroupBox1.
+    TLabel* Label1;
+    TLabel* FrmDiff;
+    TLabel* Label2;
+    TLabel* AutreFoc;
+    TLabel* Label3;
+    TLabel* Label4;
+    TComboBox* Format;
+    TComboBox* Focale;
+    TComboBox* Ouverture;
+    TEdit* Distance;
+    TEdit* FocDiff;
+    TEdit* FrmH;
+    TEdit* FrmV;
+    TRadioGroup* CalculCoC;
+    TEdit* CConf;
+    TEdit* TaillePhS;
+    TEdit* CoeffPhS;
+    TPanel* Panel2;
+    TPanel* Panel1;
+
+    // Results, in GroupBox2.
+    TLabel* Label5;
+    TLabel* Label13;
+    TLabel* Label14;
+    TLabel* Label15;
+    TLabel* Label6;
+    TLabel* Label7;
+    TLabel* Label8;
+    TLabel* Label9;
+    TLabel* Label10;
+    TLabel* Label11;
+    TLabel* Label12;
+    TEdit* HyperFoc;
+    TEdit* Gr;
+    TEdit* ChObjH;
+    TEdit* ChObjV;
+    TEdit* DistMin;
+    TEdit* DistMax;
+    TEdit* Profchamp;
+    TEdit* CercleConf;
+    TEdit* FocEquival;
+    TEdit* VitesseMin;
+
+    // Handlers. A nil Sender means the program itself calls the handler: it
+    // then only brings the dependent controls in line and does not compute.
+    void FormCreate(QObject* Sender);
+    // Returns false when the window has to stay open (settings not written).
+    bool FormClose(QObject* Sender);
+    void FormatChange(QObject* Sender);
+    void FocaleChange(QObject* Sender);
+    void CalculCoCClick(QObject* Sender);
+    void ValDefClick(QObject* Sender);
+    void AideClick(QObject* Sender);
+    void ValeursDefaut();
+    void Calcul();
+
+    // Catalogues, one element per entry of their choice box.
+    std::vector<long double> LargeurCapteur;
+    std::vector<long double> HauteurCapteur;
+    std::vector<long double> DiagCapteur;
+    std::vector<long double> ValeurFocale;
+    std::vector<long double> ValeurOuverture;
+    int IndexAutreFormat = 0;
+    int Index24x36 = 0;
+
+    // Last computed quantities; they carry over from one computation to the next.
+    long double FocaleMm = 0;
+    long double CercleMm = 0;
+    long double HyperM = 0;
+    long double DistanceM = 0;
+    long double LoinM = 0;
+    long double ProcheM = 0;
+
+    // The ten result boxes.
+    std::array<TEdit*, 10> resultBoxes() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void buildInputs();
+    void buildResults();
+    void chainTabOrder();
+    void wireEvents();
+    void centreOnScreen();
+
+    void sizeFormatCatalogue();
+    void buildCatalogues();
+
+    // Settings file: restoring returns false when it failed; writing throws
+    // std::runtime_error when the file cannot be written.
+    bool LitReglages();
+    virtual void EcritReglages();
+
+    bool Occupe = false;
+    QStringList Reglages;
+    char SeparateurSauve = '.';
+};

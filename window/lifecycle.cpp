@@ -1,0 +1,62 @@
+// Creation and closing sequences of the window.
+#include "window/base.h"
+
+#include "numbers/numbers.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <stdexcept>
+
+void TBase::FormCreate(QObject* /*Sender*/)
+{
+    // Numbers are typed and shown with a point, whatever the regional settings.
+    SeparateurSauve = numbers::decimalSeparator();
+    numbers::setDecimalSeparator('.');
+    // The edit texts set from here on raise change events that must not compute.
+    Occupe = true;
+    Reglages.clear();
+    sizeFormatCatalogue();
+    if (!LitReglages())
+        ValeursDefaut();
+    FormatChange(nullptr);
+    FocaleChange(nullptr);
+    CalculCoCClick(nullptr);
+    buildCatalogues();
+    Occupe = false;
+    Calcul();
+}
+
+bool TBase::FormClose(QObject* /*Sender*/)
+{
+    try {
+        EcritReglages();
+    } catch (const std::exception& error) {
+        QMessageBox report(QMessageBox::Critical, windowTitle(), QString::fromUtf8(error.what()),
+                           QMessageBox::NoButton, this);
+        QPushButton* goOn = report.addButton(QStringLiteral("Continuer"), QMessageBox::RejectRole);
+        report.addButton(QStringLiteral("Quitter"), QMessageBox::DestructiveRole);
+        report.setDefaultButton(goOn);
+        report.exec();
+        if (report.clickedButton() == goOn)
+            return false;
+        // Quit at once: the separator stays as it is and nothing more is done.
+        QCoreApplication::exit(1);
+        return true;
+    }
+    // Only now that the settings are safe do the regional settings come back,
+    // so a window left open after a failed write still reads and shows points.
+    numbers::setDecimalSeparator(SeparateurSauve);
+    Reglages.clear();
+    return true;
+}
+
+void TBase::closeEvent(QCloseEvent* event)
+{
+    if (FormClose(this))
+        event->accept();
+    else
+        event->ignore();
+}
