@@ -87,12 +87,9 @@ TComboBox::TComboBox(const QStringList& entries, int visibleRows, QWidget* paren
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
-    // No completion: the text holds exactly what was typed.
+    // No completion: the text holds exactly what was typed, and Qt's own
+    // matching when editing ends stays case-sensitive, like ours.
     setCompleter(nullptr);
-    // Qt would select a case-insensitive match when editing ends; typed text
-    // selects only an exact match, as it is typed.
-    disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
-    disconnect(lineEdit(), &QLineEdit::returnPressed, this, nullptr);
     addItems(entries);
     setMaxVisibleItems(visibleRows);
     setItemDelegate(new FixedRowHeight(this));
