@@ -83,20 +83,38 @@ void BigUnsigned::multiplyByPowerOfTen(int exponent) {
     if (exponent > 0) multiply(kPowersOfTen[exponent]);
 }
 
-std::uint32_t BigUnsigned::divide(std::uint32_t divisor) {
+namespace {
+template <typename Divisor>
+std::uint32_t divideWords(std::uint32_t* words, int size, Divisor divisor) {
     std::uint64_t remainder = 0;
-    for (int i = size_ - 1; i >= 0; --i) {
-        std::uint64_t current = (remainder << 32) | words_[i];
-        words_[i] = static_cast<std::uint32_t>(current / divisor);
+    for (int i = size - 1; i >= 0; --i) {
+        std::uint64_t current = (remainder << 32) | words[i];
+        words[i] = static_cast<std::uint32_t>(current / divisor);
         remainder = current % divisor;
     }
-    trim();
     return static_cast<std::uint32_t>(remainder);
+}
+struct Billion {
+    friend std::uint64_t operator/(std::uint64_t n, Billion) { return n / kBillion; }
+    friend std::uint64_t operator%(std::uint64_t n, Billion) { return n % kBillion; }
+};
+} // namespace
+
+std::uint32_t BigUnsigned::divide(std::uint32_t divisor) {
+    std::uint32_t remainder = divideWords(words_.data(), size_, divisor);
+    trim();
+    return remainder;
+}
+
+std::uint32_t BigUnsigned::divideByBillion() {
+    std::uint32_t remainder = divideWords(words_.data(), size_, Billion{});
+    trim();
+    return remainder;
 }
 
 void BigUnsigned::divideByPowerOfTen(int exponent) {
     // floor(floor(a / b) / c) == floor(a / (b c)), so the steps may be taken one by one.
-    for (; exponent >= 9 && size_ > 0; exponent -= 9) divide(kBillion);
+    for (; exponent >= 9 && size_ > 0; exponent -= 9) divideByBillion();
     if (exponent > 0 && size_ > 0) divide(kPowersOfTen[exponent]);
 }
 
@@ -145,7 +163,7 @@ std::string BigUnsigned::decimalDigits() const {
     BigUnsigned rest = *this;
     std::string groups;
     while (!rest.isZero()) {
-        std::uint32_t chunk = rest.divide(kBillion);
+        std::uint32_t chunk = rest.divideByBillion();
         for (int i = 0; i < 9; ++i) {
             groups.push_back(char('0' + chunk % 10));
             chunk /= 10;

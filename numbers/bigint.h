@@ -33,6 +33,9 @@ public:
     void multiplyByPowerOfTen(int exponent);
     // Floor division; returns the remainder.
     std::uint32_t divide(std::uint32_t divisor);
+    // The same by 10^9, with a constant divisor the compiler turns into a
+    // multiplication: huge values divide by it hundreds of times.
+    std::uint32_t divideByBillion();
     void divideByPowerOfTen(int exponent);
     void shiftLeft(int bits);
     void shiftRight(int bits);  // floor

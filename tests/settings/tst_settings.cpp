@@ -1,0 +1,239 @@
+// The settings file: what a close writes, what a creation restores from it,
+// and that a failed write leaves the previous file whole.
+#include "../window/fixture.h"
+#include "window/base.h"
+
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <csignal>
+#include <memory>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kFile = QStringLiteral("UserCfg.txt");
+
+QByteArray fileBytes()
+{
+    QFile file(kFile);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QByteArray& bytes)
+{
+    QFile file(kFile);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// The inputs as one line per control, in the order of the file.
+QStringList inputs(const TBase& w)
+{
+    return {QString::number(w.Format->currentIndex()), QString::number(w.Focale->currentIndex()),
+            QString::number(w.Ouverture->currentIndex()), w.FocDiff->text(), w.FrmH->text(), w.FrmV->text(),
+            w.CConf->text(), w.Distance->text(), QString::number(w.CalculCoC->itemIndex()), w.TaillePhS->text(),
+            w.CoeffPhS->text()};
+}
+
+// Answers the closing report, once it shows, with the button of that text.
+void answerReport(const QString& button, QString* message)
+{
+    QTimer::singleShot(0, [button, message] {
+        auto* report = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!report)
+            return answerReport(button, message);
+        *message = report->text();
+        for (QAbstractButton* candidate : report->buttons())
+            if (candidate->text() == button)
+                candidate->click();
+    });
+}
+
+} // namespace
+
+class TestSettings : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { pinLocale(); directory_ = std::make_unique<InTemporaryDirectory>(); QVERIFY(directory_->isValid()); }
+    void cleanup() { directory_.reset(); }
+
+    void firstRunWritesTheDefaults();
+    void everyInputSurvivesARestart();
+    void restoring_data();
+    void restoring();
+    void lineBreakStoredAsBlank();
+    void failedWriteKeepsThePreviousFile_data();
+    void failedWriteKeepsThePreviousFile();
+    void readOnlyDirectory();
+
+private:
+    std::unique_ptr<InTemporaryDirectory> directory_;
+};
+
+void TestSettings::firstRunWritesTheDefaults()
+{
+    QVERIFY(!QFile::exists(kFile));
+    TBase w;
+    QVERIFY(w.FormClose(&w));
+    QCOMPARE(fileBytes(), QByteArray("8\r\n11\r\n5\r\n\r\n\r\n\r\n\r\n10\r\n0\r\n\r\n1.5\r\n"));
+}
+
+void TestSettings::everyInputSurvivesARestart()
+{
+    QStringList written;
+    {
+        TBase w;
+        w.Format->setCurrentIndex(12);
+        w.Focale->setCurrentIndex(21);
+        w.Ouverture->setCurrentIndex(0);
+        // Texts are stored as the boxes hold them, numbers or not.
+        w.FocDiff->setText("42.5");
+        w.FrmH->setText("abc");
+        w.FrmV->setText(QStringLiteral("6,6 µm"));
+        w.CConf->setText("0,03");
+        w.Distance->setText("  7 ");
+        w.CalculCoC->setItemIndex(2);
+        w.TaillePhS->setText("0.0043");
+        w.CoeffPhS->setText("");
+        written = inputs(w);
+        QVERIFY(w.FormClose(&w));
+    }
+    QCOMPARE(fileBytes(), written.join("\r\n").toUtf8() + "\r\n");
+    TBase again;
+    QCOMPARE(inputs(again), written);
+}
+
+void TestSettings::restoring_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("expected");
+    // Before restoring, the window holds format 6 and empty boxes; the defaults
+    // are format 8, focal 11, aperture 5, distance 10, mode 0, coefficient 1.5.
+    const QByteArray full = "12\r\n21\r\n0\r\n42\r\n36\r\n24\r\n0.02\r\n3\r\n2\r\n0.005\r\n2\r\n";
+    const QStringList fullInputs{"12", "21", "0", "42", "36", "24", "0.02", "3", "2", "0.005", "2"};
+    QTest::newRow("CR LF") << full << fullInputs;
+    QTest::newRow("LF") << QByteArray(full).replace("\r\n", "\n") << fullInputs;
+    QTest::newRow("lone CR") << QByteArray(full).replace("\r\n", "\r") << fullInputs;
+    QTest::newRow("no final break") << full.chopped(2) << fullInputs;
+    QTest::newRow("trailing empty line") << full + "\r\n" << fullInputs;
+    QTest::newRow("lines past the eleventh ignored") << full + "junk\r\nmore\r\n" << fullInputs;
+    QTest::newRow("hexadecimal index") << QByteArray(full).replace(0, 2, "$A") << QStringList(fullInputs).replaceInStrings(QRegularExpression("^12$"), "10");
+    QTest::newRow("mode -1 selects no mode")
+        << QByteArray("8\r\n11\r\n5\r\n\r\n\r\n\r\n\r\n10\r\n-1\r\n\r\n1.5\r\n")
+        << QStringList{"8", "11", "5", "", "", "", "", "10", "-1", "", "1.5"};
+    // An index outside a list leaves its selection; so does -1.
+    QTest::newRow("format index 99 keeps the selection")
+        << QByteArray("99\r\n21\r\n0\r\n\r\n\r\n\r\n\r\n3\r\n1\r\n\r\n2\r\n")
+        << QStringList{"6", "21", "0", "", "", "", "", "3", "1", "", "2"};
+    QTest::newRow("format index -1 keeps the selection")
+        << QByteArray("-1\r\n-1\r\n11\r\n\r\n\r\n\r\n\r\n3\r\n1\r\n\r\n2\r\n")
+        << QStringList{"6", "6", "5", "", "", "", "", "3", "1", "", "2"};
+    // Failures: the defaults apply over whatever the earlier lines restored.
+    QTest::newRow("no file") << QByteArray() << QStringList{"8", "11", "5", "", "", "", "", "10", "0", "", "1.5"};
+    QTest::newRow("ends after line 7")
+        << QByteArray("12\r\n21\r\n0\r\n42\r\n36\r\n24\r\n0.02\r\n")
+        << QStringList{"8", "11", "5", "42", "36", "24", "0.02", "10", "0", "", "1.5"};
+    QTest::newRow("mode 5 fails at line 9")
+        << QByteArray("12\r\n21\r\n0\r\n42\r\n36\r\n24\r\n0.02\r\n3\r\n5\r\n0.005\r\n2\r\n")
+        << QStringList{"8", "11", "5", "42", "36", "24", "0.02", "10", "0", "", "1.5"};
+    QTest::newRow("unreadable index")
+        << QByteArray("12\r\nabc\r\n0\r\n42\r\n36\r\n24\r\n0.02\r\n3\r\n2\r\n0.005\r\n2\r\n")
+        << QStringList{"8", "11", "5", "", "", "", "", "10", "0", "", "1.5"};
+    QTest::newRow("index with a trailing blank")
+        << QByteArray("12 \r\n21\r\n0\r\n42\r\n36\r\n24\r\n0.02\r\n3\r\n2\r\n0.005\r\n2\r\n")
+        << QStringList{"8", "11", "5", "", "", "", "", "10", "0", "", "1.5"};
+}
+
+void TestSettings::restoring()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, expected);
+    if (!file.isEmpty())
+        writeFile(file);
+    TBase w;
+    QCOMPARE(inputs(w), expected);
+}
+
+void TestSettings::lineBreakStoredAsBlank()
+{
+    TBase w;
+    w.FocDiff->setText("1\n2");
+    w.CoeffPhS->setText("3\r\n4");
+    QVERIFY(w.FormClose(&w));
+    const QList<QByteArray> lines = fileBytes().split('\n');
+    QCOMPARE(lines.size(), 12);  // eleven lines and what follows the last break
+    QCOMPARE(lines[3], QByteArray("1 2\r"));
+    QCOMPARE(lines[10], QByteArray("3 4\r"));
+}
+
+void TestSettings::failedWriteKeepsThePreviousFile_data()
+{
+    QTest::addColumn<bool>("sizeLimit");
+    // A file-size limit makes write() stop short, as a full disk does.
+    QTest::newRow("short write") << true;
+    // A working directory that no longer exists takes no new file.
+    QTest::newRow("directory gone") << false;
+}
+
+void TestSettings::failedWriteKeepsThePreviousFile()
+{
+    QFETCH(bool, sizeLimit);
+    const QByteArray previous = "8\r\n11\r\n5\r\n\r\n\r\n\r\n\r\n25\r\n0\r\n\r\n1.5\r\n";
+    writeFile(previous);
+    TBase w;
+    w.Distance->setText("a distance long enough to pass the size limit");
+
+    rlimit saved{};
+    QTemporaryDir gone;
+    if (sizeLimit) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit small = saved;
+        small.rlim_cur = 16;
+        setrlimit(RLIMIT_FSIZE, &small);
+    } else {
+        QDir::setCurrent(gone.path());
+        gone.remove();
+    }
+
+    QString message;
+    answerReport(QStringLiteral("Continuer"), &message);
+    const bool closed = w.FormClose(&w);
+    if (sizeLimit)
+        setrlimit(RLIMIT_FSIZE, &saved);
+    else
+        directory_ = std::make_unique<InTemporaryDirectory>();  // back to a usable directory
+
+    QVERIFY(!closed);
+    QVERIFY2(message.contains(kFile), qPrintable(message));
+    // The window goes on with points, as before the attempt.
+    QCOMPARE(numbers::decimalSeparator(), '.');
+    if (sizeLimit) {
+        QCOMPARE(fileBytes(), previous);
+        QCOMPARE(QDir().entryList(QDir::Files), QStringList{kFile});  // no leftover
+    }
+}
+
+void TestSettings::readOnlyDirectory()
+{
+    if (geteuid() == 0)
+        QSKIP("root writes into read-only directories");
+    writeFile("8\r\n");
+    QFile::setPermissions(".", QFile::ReadOwner | QFile::ExeOwner);
+    TBase w;
+    QString message;
+    answerReport(QStringLiteral("Continuer"), &message);
+    const bool closed = w.FormClose(&w);
+    QFile::setPermissions(".", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(!closed);
+    QVERIFY(message.contains(kFile));
+    QCOMPARE(fileBytes(), QByteArray("8\r\n"));
+}
+
+QTEST_MAIN(TestSettings)
+#include "tst_settings.moc"
