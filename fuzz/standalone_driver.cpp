@@ -10,8 +10,11 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+// Optional, as with libFuzzer.
+extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
 int main(int argc, char** argv) {
+    if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
     const long count = argc > 1 ? std::atol(argv[1]) : 100000;
     const unsigned seed = argc > 2 ? unsigned(std::atol(argv[2])) : 1u;
     std::vector<std::string> seeds;
@@ -26,7 +29,7 @@ int main(int argc, char** argv) {
 
     // Random inputs made mostly of the characters that matter, some mutated seeds.
     std::mt19937_64 random(seed);
-    const std::string alphabet = "0123456789012345678901234567890123456789.eE+- \t$xX%&,\x01\xa0";
+    const std::string alphabet = "0123456789012345678901234567890123456789.eE+- \t$xX%&,\x01\xa0\r\n\n";
     std::string input;
     for (long i = 0; i < count; ++i) {
         input.clear();
