@@ -1,0 +1,261 @@
+// The handlers on a shown, active window: what they enable, show, focus and
+// recompute after the user's changes, and the defaults button.
+#include "fixture.h"
+#include "window/base.h"
+
+#include <QTest>
+
+#include <memory>
+
+class HandlersTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { pinLocale(); }
+    void init()
+    {
+        directory_ = std::make_unique<InTemporaryDirectory>();
+        QVERIFY(directory_->isValid());
+        w_ = std::make_unique<TBase>();
+        w_->show();
+        w_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w_.get()));
+    }
+    void cleanup()
+    {
+        w_.reset();
+        directory_.reset();
+    }
+
+    void startsInLine();
+    void otherFormatEnablesAndFocusesItsBoxes();
+    void otherFormatTypedOnlyCountsAtTheNextRoutedChange();
+    void apertureKeystrokeMovesFocusToOtherFormat();
+    void typingInDistanceKeepsTheFocus();
+    void otherFocalEnablesFocusesAndRecomputesPerKeystroke();
+    void leavingTheOtherEntriesDisables();
+    void circleModeShowsItsControls_data();
+    void circleModeShowsItsControls();
+    void userClickOnAModeRecomputes();
+    void defaultsButtonRestoresInputsAndResults();
+    void defaultsButtonWhenNoInputChanges();
+
+private:
+    // As the user chooses an entry: the entry before it, then one step down.
+    void choose(TComboBox* box, int index)
+    {
+        box->setCurrentIndex(index - 1);
+        QTest::keyClick(box, Qt::Key_Down);
+        QCOMPARE(box->currentIndex(), index);
+    }
+
+    QStringList resultTexts() const
+    {
+        QStringList texts;
+        for (TEdit* box : w_->resultBoxes())
+            texts << box->text();
+        return texts;
+    }
+
+    static QStringList workedExample()
+    {
+        return {"14.8 m", "0.00502", "7.1 m", "4.7 m", "5.99 m", "30.1 m", "24.186 m", "0.0300 mm", "50 mm", "1/55 s"};
+    }
+
+    std::unique_ptr<InTemporaryDirectory> directory_;
+    std::unique_ptr<TBase> w_;
+};
+
+void HandlersTest::startsInLine()
+{
+    TBase& w = *w_;
+    QCOMPARE(QApplication::focusWidget(), w.Fermer);
+    for (QWidget* control : std::initializer_list<QWidget*>{w.FrmDiff, w.FrmH, w.FrmV, w.AutreFoc, w.FocDiff})
+        QVERIFY2(!control->isEnabled(), qPrintable(control->accessibleName() + control->objectName()));
+    for (QWidget* control : std::initializer_list<QWidget*>{w.CConf, w.TaillePhS, w.CoeffPhS, w.Panel2})
+        QVERIFY(!control->isVisible());
+    QVERIFY(w.Label9->isVisible());
+    QVERIFY(w.CercleConf->isVisible());
+    QCOMPARE(resultTexts(), workedExample());
+}
+
+void HandlersTest::otherFormatEnablesAndFocusesItsBoxes()
+{
+    TBase& w = *w_;
+    choose(w.Format, 12);
+    QVERIFY(w.FrmDiff->isEnabled());
+    QVERIFY(w.FrmH->isEnabled());
+    QVERIFY(w.FrmV->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), w.FrmH);
+    // Both boxes empty: zone A fails and shows nothing of the former format.
+    for (TEdit* box : w.resultBoxes()) {
+        QVERIFY(box->text().isEmpty());
+        QCOMPARE(box->background(), clEchec);
+    }
+}
+
+void HandlersTest::otherFormatTypedOnlyCountsAtTheNextRoutedChange()
+{
+    TBase& w = *w_;
+    choose(w.Format, 12);
+    QTest::keyClicks(w.FrmH, QStringLiteral("36"));
+    QTest::keyClicks(w.FrmV, QStringLiteral("24"));
+    // FrmH and FrmV have no change handler.
+    QVERIFY(w.HyperFoc->text().isEmpty());
+
+    // Retyping the distance recomputes with the other format as it stands.
+    w.Distance->setFocus();
+    w.Distance->selectAll();
+    QTest::keyClicks(w.Distance, QStringLiteral("10"));
+    QCOMPARE(resultTexts(), workedExample());
+}
+
+void HandlersTest::apertureKeystrokeMovesFocusToOtherFormat()
+{
+    TBase& w = *w_;
+    choose(w.Format, 12);
+    w.Ouverture->setFocus();
+    QCOMPARE(QApplication::focusWidget(), w.Ouverture);
+    QTest::keyClick(w.Ouverture->lineEdit(), Qt::Key_8);
+    QCOMPARE(QApplication::focusWidget(), w.FrmH);
+}
+
+void HandlersTest::typingInDistanceKeepsTheFocus()
+{
+    TBase& w = *w_;
+    choose(w.Format, 12);
+    const std::pair<TEdit*, int> boxesAndModes[] = {{w.Distance, 0}, {w.CConf, 1}, {w.TaillePhS, 2}};
+    for (const auto& [box, mode] : boxesAndModes) {
+        w.CalculCoC->setItemIndex(mode);
+        box->setFocus();
+        QCOMPARE(QApplication::focusWidget(), box);
+        QTest::keyClicks(box, QStringLiteral("5"));
+        QCOMPARE(QApplication::focusWidget(), box);
+    }
+}
+
+void HandlersTest::otherFocalEnablesFocusesAndRecomputesPerKeystroke()
+{
+    TBase& w = *w_;
+    choose(w.Focale, 21);
+    QVERIFY(w.AutreFoc->isEnabled());
+    QVERIFY(w.FocDiff->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), w.FocDiff);
+
+    QTest::keyClick(w.FocDiff, Qt::Key_3);
+    QCOMPARE(w.FocEquival->text(), QStringLiteral("3 mm"));
+    QTest::keyClick(w.FocDiff, Qt::Key_5);
+    QCOMPARE(w.FocEquival->text(), QStringLiteral("35 mm"));
+    QCOMPARE(w.FocEquival->background(), clCream);
+}
+
+void HandlersTest::leavingTheOtherEntriesDisables()
+{
+    TBase& w = *w_;
+    choose(w.Format, 12);
+    choose(w.Focale, 21);
+    choose(w.Format, 8);
+    QVERIFY(!w.FrmDiff->isEnabled());
+    QVERIFY(!w.FrmH->isEnabled());
+    QVERIFY(!w.FrmV->isEnabled());
+    QVERIFY(w.FocDiff->isEnabled());
+    choose(w.Focale, 11);
+    QVERIFY(!w.AutreFoc->isEnabled());
+    QVERIFY(!w.FocDiff->isEnabled());
+    QCOMPARE(resultTexts(), workedExample());
+}
+
+void HandlersTest::circleModeShowsItsControls_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QList<bool>>("shown"); // CConf, Label9, CercleConf, TaillePhS, CoeffPhS, Panel2
+    QTest::newRow("Calculé to Imposé") << 0 << 1 << QList<bool>{true, false, false, false, false, false};
+    QTest::newRow("Calculé to Photosite") << 0 << 2 << QList<bool>{false, true, true, true, true, true};
+    QTest::newRow("Imposé to Photosite") << 1 << 2 << QList<bool>{false, true, true, true, true, true};
+    QTest::newRow("Photosite to Calculé") << 2 << 0 << QList<bool>{false, true, true, false, false, false};
+    QTest::newRow("Imposé to none") << 1 << -1 << QList<bool>{true, false, false, false, false, false};
+    QTest::newRow("Photosite to none") << 2 << -1 << QList<bool>{false, true, true, true, true, true};
+}
+
+void HandlersTest::circleModeShowsItsControls()
+{
+    QFETCH(int, from);
+    QFETCH(int, mode);
+    QFETCH(QList<bool>, shown);
+    TBase& w = *w_;
+    w.CalculCoC->setItemIndex(from);
+    w.CalculCoC->setItemIndex(mode);
+    const QList<QWidget*> controls{w.CConf, w.Label9, w.CercleConf, w.TaillePhS, w.CoeffPhS, w.Panel2};
+    for (int i = 0; i < controls.size(); ++i)
+        QVERIFY2(controls[i]->isVisible() == shown[i], qPrintable(QString::number(i)));
+}
+
+void HandlersTest::userClickOnAModeRecomputes()
+{
+    TBase& w = *w_;
+    w.CConf->setText(QStringLiteral("0.05"));
+    QRadioButton* imposed = w.CalculCoC->button(1);
+    QTest::mouseClick(imposed, Qt::LeftButton, Qt::NoModifier, QPoint(8, imposed->height() / 2));
+    QCOMPARE(w.CalculCoC->itemIndex(), 1);
+    QVERIFY(w.CConf->isVisible());
+    QCOMPARE(w.HyperFoc->text(), QStringLiteral("8.92 m"));
+}
+
+void HandlersTest::defaultsButtonRestoresInputsAndResults()
+{
+    TBase& w = *w_;
+    choose(w.Format, 12);
+    w.FrmH->setText(QStringLiteral("1"));
+    w.FrmV->setText(QStringLiteral("2"));
+    choose(w.Focale, 21);
+    w.FocDiff->setText(QStringLiteral("35"));
+    choose(w.Ouverture, 2);
+    w.Distance->setText(QStringLiteral("3"));
+    w.CalculCoC->setItemIndex(2);
+    w.TaillePhS->setText(QStringLiteral("0.004"));
+    w.CoeffPhS->setText(QStringLiteral("2"));
+    w.CalculCoC->setItemIndex(1);
+    w.CConf->setText(QStringLiteral("0.02"));
+
+    QTest::mouseClick(w.ValDef, Qt::LeftButton);
+
+    QCOMPARE(w.Format->currentIndex(), 8);
+    QCOMPARE(w.Format->currentText(), QStringLiteral("24 x 36 mm [35 mm]"));
+    QCOMPARE(w.Focale->currentIndex(), 11);
+    QCOMPARE(w.Ouverture->currentIndex(), 5);
+    QCOMPARE(w.Distance->text(), QStringLiteral("10"));
+    QCOMPARE(w.CalculCoC->itemIndex(), 0);
+    QCOMPARE(w.CoeffPhS->text(), QStringLiteral("1.5"));
+    // Left as they were, but disabled or hidden as the defaults require.
+    QCOMPARE(w.FocDiff->text(), QStringLiteral("35"));
+    QCOMPARE(w.FrmH->text(), QStringLiteral("1"));
+    QCOMPARE(w.FrmV->text(), QStringLiteral("2"));
+    QCOMPARE(w.CConf->text(), QStringLiteral("0.02"));
+    QCOMPARE(w.TaillePhS->text(), QStringLiteral("0.004"));
+    QVERIFY(!w.FocDiff->isEnabled());
+    QVERIFY(!w.FrmH->isEnabled());
+    QVERIFY(!w.CConf->isVisible());
+    QVERIFY(!w.TaillePhS->isVisible());
+    QVERIFY(w.CercleConf->isVisible());
+    QCOMPARE(resultTexts(), workedExample());
+}
+
+void HandlersTest::defaultsButtonWhenNoInputChanges()
+{
+    // Distance already 10 and mode already Calculé: no change event comes
+    // from the defaults, the button still shows their results.
+    TBase& w = *w_;
+    w.Ouverture->setCurrentIndex(6);
+    w.Calcul();
+    QCOMPARE(w.HyperFoc->text(), QStringLiteral("10.4 m"));
+    w.Ouverture->setCurrentIndex(5); // set by the program: nothing recomputes
+    QCOMPARE(w.HyperFoc->text(), QStringLiteral("10.4 m"));
+
+    w.ValDef->setFocus();
+    QTest::keyClick(w.ValDef, Qt::Key_Return);
+    QCOMPARE(resultTexts(), workedExample());
+}
+
+QTEST_MAIN(HandlersTest)
+#include "tst_handlers.moc"

@@ -1,0 +1,161 @@
+// Creation and closing: the decimal separator, and a settings write that fails
+// at close.
+#include "fixture.h"
+#include "window/base.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <clocale>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+// A window whose settings cannot be written, as in a full or read-only place.
+class UnwritableSettings : public TBase {
+    void EcritReglages() override { throw std::runtime_error("Impossible d'écrire UserCfg.txt : disque plein"); }
+};
+
+// What the next modal message box said, once answered with one of its buttons.
+struct Report {
+    bool seen = false;
+    QString text;
+    QStringList buttons;
+};
+
+void answerNextReport(Report& report, const QString& answer)
+{
+    auto* poll = new QTimer(qApp);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, &report, answer] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        report.seen = true;
+        report.text = box->text();
+        for (QAbstractButton* button : box->buttons())
+            report.buttons << button->text();
+        for (QAbstractButton* button : box->buttons())
+            if (button->text() == answer)
+                button->click();
+    });
+    poll->start();
+}
+
+} // namespace
+
+class LifecycleTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        pinLocale();
+        directory_ = std::make_unique<InTemporaryDirectory>();
+        QVERIFY(directory_->isValid());
+    }
+    void cleanup()
+    {
+        directory_.reset();
+        pinLocale();
+    }
+
+    void separatorIsAPointWhileOpenThenPutBack();
+    void failedWriteGoOnKeepsTheWindowWithPoints();
+    void failedWriteQuitEndsAtOnce();
+    void frenchRegionalSettingsStillShowPoints();
+
+private:
+    std::unique_ptr<InTemporaryDirectory> directory_;
+};
+
+void LifecycleTest::separatorIsAPointWhileOpenThenPutBack()
+{
+    numbers::setDecimalSeparator(',');
+    TBase w;
+    QCOMPARE(numbers::decimalSeparator(), '.');
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.close());
+    QCOMPARE(numbers::decimalSeparator(), ',');
+}
+
+void LifecycleTest::failedWriteGoOnKeepsTheWindowWithPoints()
+{
+    numbers::setDecimalSeparator(',');
+    UnwritableSettings w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    Report report;
+    answerNextReport(report, QStringLiteral("Continuer"));
+    QVERIFY(!w.close());
+    QVERIFY(report.seen);
+    QCOMPARE(report.text, QStringLiteral("Impossible d'écrire UserCfg.txt : disque plein"));
+    QCOMPARE(report.buttons.size(), 2);
+    QVERIFY(report.buttons.contains(QStringLiteral("Continuer")));
+    QVERIFY(report.buttons.contains(QStringLiteral("Quitter")));
+
+    // Still open, still reading and showing points.
+    QVERIFY(w.isVisible());
+    QCOMPARE(numbers::decimalSeparator(), '.');
+    w.Distance->setText(QStringLiteral("5.5"));
+    QCOMPARE(w.DistMin->background(), clCream);
+    QVERIFY(w.DistMin->text().contains('.'));
+    QCOMPARE(w.CercleConf->text(), QStringLiteral("0.0300 mm"));
+
+    // Closing can be tried again.
+    Report again;
+    answerNextReport(again, QStringLiteral("Continuer"));
+    QVERIFY(!w.close());
+    QVERIFY(again.seen);
+    QVERIFY(w.isVisible());
+}
+
+void LifecycleTest::failedWriteQuitEndsAtOnce()
+{
+    numbers::setDecimalSeparator(',');
+    UnwritableSettings w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    Report report;
+    answerNextReport(report, QStringLiteral("Quitter"));
+    QVERIFY(w.close());
+    QVERIFY(report.seen);
+    QVERIFY(!w.isVisible());
+    // Nothing more of the closing sequence ran.
+    QCOMPARE(numbers::decimalSeparator(), '.');
+}
+
+void LifecycleTest::frenchRegionalSettingsStillShowPoints()
+{
+    QVERIFY(std::setlocale(LC_ALL, "fr_FR.UTF-8"));
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    const lconv* regional = std::localeconv();
+    numbers::setDecimalSeparator(regional->decimal_point[0]);
+    numbers::setThousandsSeparator(regional->thousands_sep);
+    QCOMPARE(numbers::decimalSeparator(), ',');
+
+    TBase w;
+    QCOMPARE(w.HyperFoc->text(), QStringLiteral("14.8 m"));
+    QCOMPARE(w.Gr->text(), QStringLiteral("0.00502"));
+    QCOMPARE(w.Profchamp->text(), QStringLiteral("24.186 m"));
+    QCOMPARE(w.CercleConf->text(), QStringLiteral("0.0300 mm"));
+
+    // Inputs take a point, and a comma is no number.
+    w.Distance->setText(QStringLiteral("2.5"));
+    QCOMPARE(w.DistMin->background(), clCream);
+    QVERIFY(w.DistMax->text().contains('.'));
+    w.Distance->setText(QStringLiteral("2,5"));
+    QVERIFY(w.DistMin->text().isEmpty());
+    QCOMPARE(w.DistMin->background(), clEchec);
+}
+
+QTEST_MAIN(LifecycleTest)
+#include "tst_lifecycle.moc"
