@@ -3,6 +3,8 @@
 #include "fixture.h"
 #include "window/base.h"
 
+#include "help/aide_hooks.h"
+
 #include <QTest>
 
 #include <memory>
@@ -39,6 +41,7 @@ private slots:
     void userClickOnAModeRecomputes();
     void defaultsButtonRestoresInputsAndResults();
     void defaultsButtonWhenNoInputChanges();
+    void helpButtonAsksForThePageBesideTheProgram();
 
 private:
     // As the user chooses an entry: the entry before it, then one step down.
@@ -255,6 +258,20 @@ void HandlersTest::defaultsButtonWhenNoInputChanges()
     w.ValDef->setFocus();
     QTest::keyClick(w.ValDef, Qt::Key_Return);
     QCOMPARE(resultTexts(), workedExample());
+}
+
+void HandlersTest::helpButtonAsksForThePageBesideTheProgram()
+{
+    // No page lies beside the test program: the launcher says so.
+    QStringList warnings;
+    const aide::Avertisseur previous = aide::avertisseur();
+    aide::avertisseur() = [&warnings](const QString&, const QString& texte) { warnings << texte; };
+    QTest::mouseClick(w_->Aide, Qt::LeftButton);
+    aide::avertisseur() = previous;
+
+    const QString page = QCoreApplication::applicationFilePath().section('/', -1) + QStringLiteral(".html");
+    QCOMPARE(warnings, QStringList{QStringLiteral("Le fichier \"%1\" n'a pas été trouvé").arg(page)});
+    QVERIFY(w_->isVisible());
 }
 
 QTEST_MAIN(HandlersTest)
