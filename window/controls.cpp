@@ -55,9 +55,11 @@ void paintCaptionOnFrame(QGroupBox* group)
 
 void setTextColour(QWidget* control, const QColor& colour)
 {
+    // Disabled controls keep the style's grey.
     QPalette palette = control->palette();
-    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(role, colour);
+    for (const auto group : {QPalette::Active, QPalette::Inactive})
+        for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            palette.setColor(group, role, colour);
     control->setPalette(palette);
 }
 

@@ -278,12 +278,14 @@ void LayoutTest::colours()
             expected = blue;
         else if (widget == w.Label12)
             expected = purple;
-        QVERIFY2(widget->palette().color(QPalette::WindowText) == expected, qPrintable(name));
+        QVERIFY2(widget->palette().color(QPalette::Active, QPalette::WindowText) == expected, qPrintable(name));
         if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QComboBox*>(widget))
-            QVERIFY2(widget->palette().color(QPalette::Text) == black, qPrintable(name));
+            QVERIFY2(widget->palette().color(QPalette::Active, QPalette::Text) == black, qPrintable(name));
     }
     for (int i = 0; i < w.CalculCoC->count(); ++i)
-        QCOMPARE(w.CalculCoC->button(i)->palette().color(QPalette::WindowText), black);
+        QCOMPARE(w.CalculCoC->button(i)->palette().color(QPalette::Active, QPalette::WindowText), black);
+    // Disabled inputs are greyed, whatever their colour.
+    QVERIFY(w.FrmDiff->palette().color(QPalette::Disabled, QPalette::WindowText) != black);
     for (TEdit* box : w.resultBoxes()) {
         QVERIFY(box->isReadOnly());
         QCOMPARE(box->palette().color(QPalette::Base), QColor(255, 251, 240));
