@@ -84,6 +84,9 @@ public:
     void AideClick(QObject* Sender);
     void ValeursDefaut();
     void Calcul();
+    // The desktop session ends: the settings are written now, with no report,
+    // since the program may then be ended without its closing sequence.
+    void FinDeSession();
 
     // Catalogues, one element per entry of their choice box.
     std::vector<long double> LargeurCapteur;

@@ -4,6 +4,7 @@
 #include "window/valdef_picture.h"
 
 #include <QApplication>
+#include <QSessionManager>
 #include <QScreen>
 #include <QStyle>
 
@@ -211,6 +212,8 @@ void TBase::wireEvents()
     ValDef->OnClick = [this](QObject* Sender) { ValDefClick(Sender); };
     // Fermer has no handler of its own: it closes the window.
     connect(Fermer, &QPushButton::clicked, this, &QWidget::close);
+    // A log-off or shutdown may end the program without closing the window.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { FinDeSession(); });
 }
 
 void TBase::centreOnScreen()

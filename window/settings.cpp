@@ -5,6 +5,8 @@
 #include "numbers/numbers.h"
 #include "window/settings_file.h"
 
+#include <stdexcept>
+
 namespace {
 
 const QString kSettingsFile = QStringLiteral("UserCfg.txt");
@@ -79,4 +81,14 @@ void TBase::EcritReglages()
     for (TEdit* box : {TaillePhS, CoeffPhS})
         Reglages << settings_file::asOneLine(box->text());
     settings_file::writeLines(kSettingsFile, Reglages);
+}
+
+void TBase::FinDeSession()
+{
+    // Nobody can answer a report while the session closes; a failed write
+    // leaves the previous file whole anyway.
+    try {
+        EcritReglages();
+    } catch (const std::exception&) {
+    }
 }

@@ -70,6 +70,7 @@ private slots:
     void failedWriteKeepsThePreviousFile_data();
     void failedWriteKeepsThePreviousFile();
     void readOnlyDirectory();
+    void sessionEndWritesTheSettings();
 
 private:
     std::unique_ptr<InTemporaryDirectory> directory_;
@@ -233,6 +234,17 @@ void TestSettings::readOnlyDirectory()
     QVERIFY(!closed);
     QVERIFY(message.contains(kFile));
     QCOMPARE(fileBytes(), QByteArray("8\r\n"));
+}
+
+void TestSettings::sessionEndWritesTheSettings()
+{
+    TBase w;
+    w.Distance->setText("4.2");
+    w.FinDeSession();
+    QVERIFY(fileBytes().contains("\r\n4.2\r\n"));
+    // The session goes on with points: nothing of the closing sequence ran.
+    QCOMPARE(numbers::decimalSeparator(), '.');
+    QVERIFY(w.FormClose(&w));
 }
 
 QTEST_MAIN(TestSettings)
