@@ -10,14 +10,17 @@
 
 namespace {
 
-void check(bool condition) {
-    if (!condition) std::abort();
+void check(bool condition)
+{
+    if (!condition)
+        std::abort();
 }
 
 // A written text is a number text that reads back. Only at the very top of
 // the range may the reading overflow: its power of ten, built step by step,
 // carries roundings that a value within a hair of the largest cannot absorb.
-void checkReadsBack(const std::string& text, long double value) {
+void checkReadsBack(const std::string& text, long double value)
+{
     try {
         check(std::isfinite(numbers::readReal(text)));
     } catch (const numbers::ConversionError&) {
@@ -25,8 +28,10 @@ void checkReadsBack(const std::string& text, long double value) {
     }
 }
 
-void checkWritings(long double value) {
-    if (!std::isfinite(value)) return;
+void checkWritings(long double value)
+{
+    if (!std::isfinite(value))
+        return;
     const std::string general = numbers::generalText(value);
     check(general.size() <= 24);
     checkReadsBack(general, value);
@@ -35,13 +40,15 @@ void checkWritings(long double value) {
         const std::string cut = numbers::ChiffresSignif(digits, value);
         check(!cut.empty() && cut.size() <= general.size());
         check(general.compare(0, cut.find('E') == std::string::npos ? cut.size() : cut.find('E'), cut, 0,
-                              cut.find('E') == std::string::npos ? cut.size() : cut.find('E')) == 0);
+                  cut.find('E') == std::string::npos ? cut.size() : cut.find('E'))
+            == 0);
     }
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     numbers::setDecimalSeparator('.');
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     try {

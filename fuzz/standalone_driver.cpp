@@ -13,8 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 // Optional, as with libFuzzer.
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
-int main(int argc, char** argv) {
-    if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
+int main(int argc, char** argv)
+{
+    if (LLVMFuzzerInitialize)
+        LLVMFuzzerInitialize(&argc, &argv);
     const long count = argc > 1 ? std::atol(argv[1]) : 100000;
     const unsigned seed = argc > 2 ? unsigned(std::atol(argv[2])) : 1u;
     std::vector<std::string> seeds;
@@ -33,12 +35,15 @@ int main(int argc, char** argv) {
     std::string input;
     for (long i = 0; i < count; ++i) {
         input.clear();
-        if (!seeds.empty() && random() % 2) input = seeds[random() % seeds.size()];
+        if (!seeds.empty() && random() % 2)
+            input = seeds[random() % seeds.size()];
         const int length = int(random() % 40);
         for (int j = 0; j < length; ++j) {
             const char c = random() % 8 ? alphabet[random() % alphabet.size()] : char(random());
-            if (!input.empty() && random() % 3 == 0) input[random() % input.size()] = c;
-            else input.push_back(c);
+            if (!input.empty() && random() % 3 == 0)
+                input[random() % input.size()] = c;
+            else
+                input.push_back(c);
         }
         LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
     }

@@ -21,4 +21,4 @@ Avertisseur& avertisseur();
 // if it failed. Empty unless set.
 std::function<void()>& finOuvreur();
 
-}  // namespace aide
+} // namespace aide

@@ -3,14 +3,15 @@
 
 #include <QMessageBox>
 
-void aide::BoiteAvertissement(const QString& titre, const QString& texte) {
-  QMessageBox boite(QMessageBox::Warning, titre, texte, QMessageBox::Ok);
-  boite.exec();
+void aide::BoiteAvertissement(const QString& titre, const QString& texte)
+{
+    QMessageBox boite(QMessageBox::Warning, titre, texte, QMessageBox::Ok);
+    boite.exec();
 }
 
-void FichierAbsent(const QString& file) {
-  // The name only: the directory stays out of the message.
-  aide::avertisseur()(QStringLiteral("Warning"),
-                      QStringLiteral("Le fichier \"") + file +
-                          QStringLiteral("\" n'a pas été trouvé"));
+void FichierAbsent(const QString& file)
+{
+    // The name only: the directory stays out of the message.
+    aide::avertisseur()(
+        QStringLiteral("Warning"), QStringLiteral("Le fichier \"") + file + QStringLiteral("\" n'a pas été trouvé"));
 }

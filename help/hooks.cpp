@@ -2,14 +2,16 @@
 
 namespace aide {
 
-Avertisseur& avertisseur() {
-  static Avertisseur courant = BoiteAvertissement;
-  return courant;
+Avertisseur& avertisseur()
+{
+    static Avertisseur courant = BoiteAvertissement;
+    return courant;
 }
 
-std::function<void()>& finOuvreur() {
-  static std::function<void()> courant;
-  return courant;
+std::function<void()>& finOuvreur()
+{
+    static std::function<void()> courant;
+    return courant;
 }
 
-}  // namespace aide
+} // namespace aide

@@ -4,8 +4,8 @@
 #include <QString>
 
 struct EmplacementPage {
-  QString repertoire;  // no trailing separator, except the root "/"
-  QString fichier;     // bare file name, extension ".html"
+    QString repertoire; // no trailing separator, except the root "/"
+    QString fichier;    // bare file name, extension ".html"
 };
 
 // For "/opt/outils/pdc.bin": { "/opt/outils", "pdc.html" }. The last extension

@@ -7,44 +7,54 @@
 namespace numbers::detail {
 
 namespace {
-constexpr std::uint32_t kBillion = 1000000000u;  // the largest power of ten in a word
-constexpr std::uint32_t kPowersOfTen[10] = {1,      10,      100,      1000,      10000,
-                                            100000, 1000000, 10000000, 100000000, kBillion};
+constexpr std::uint32_t kBillion = 1000000000u; // the largest power of ten in a word
+constexpr std::uint32_t kPowersOfTen[10] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, kBillion};
 } // namespace
 
-void BigUnsigned::assign(std::uint64_t value) {
+void BigUnsigned::assign(std::uint64_t value)
+{
     words_[0] = static_cast<std::uint32_t>(value);
     words_[1] = static_cast<std::uint32_t>(value >> 32);
     size_ = 2;
     trim();
 }
 
-BigUnsigned& BigUnsigned::operator=(const BigUnsigned& other) {
+BigUnsigned& BigUnsigned::operator=(const BigUnsigned& other)
+{
     size_ = other.size_;
     std::copy(other.words_.begin(), other.words_.begin() + size_, words_.begin());
     return *this;
 }
 
-void BigUnsigned::trim() {
-    while (size_ > 0 && words_[size_ - 1] == 0) --size_;
+void BigUnsigned::trim()
+{
+    while (size_ > 0 && words_[size_ - 1] == 0)
+        --size_;
 }
 
-int BigUnsigned::bitLength() const {
-    if (size_ == 0) return 0;
+int BigUnsigned::bitLength() const
+{
+    if (size_ == 0)
+        return 0;
     return 32 * (size_ - 1) + (32 - __builtin_clz(words_[size_ - 1]));
 }
 
-bool BigUnsigned::toU64(std::uint64_t& out) const {
-    if (size_ > 2) return false;
+bool BigUnsigned::toU64(std::uint64_t& out) const
+{
+    if (size_ > 2)
+        return false;
     out = 0;
-    for (int i = size_ - 1; i >= 0; --i) out = (out << 32) | words_[i];
+    for (int i = size_ - 1; i >= 0; --i)
+        out = (out << 32) | words_[i];
     return true;
 }
 
-void BigUnsigned::add(std::uint64_t value) {
+void BigUnsigned::add(std::uint64_t value)
+{
     int i = 0;
     while (value != 0) {
-        if (i == size_) words_[size_++] = 0;
+        if (i == size_)
+            words_[size_++] = 0;
         std::uint64_t sum = std::uint64_t(words_[i]) + static_cast<std::uint32_t>(value);
         words_[i] = static_cast<std::uint32_t>(sum);
         value = (value >> 32) + (sum >> 32);
@@ -52,7 +62,8 @@ void BigUnsigned::add(std::uint64_t value) {
     }
 }
 
-void BigUnsigned::addBig(const BigUnsigned& other) {
+void BigUnsigned::addBig(const BigUnsigned& other)
+{
     std::uint64_t carry = 0;
     int n = std::max(size_, other.size_);
     for (int i = 0; i < n; ++i) {
@@ -61,10 +72,12 @@ void BigUnsigned::addBig(const BigUnsigned& other) {
         carry = sum >> 32;
     }
     size_ = n;
-    if (carry != 0) words_[size_++] = static_cast<std::uint32_t>(carry);
+    if (carry != 0)
+        words_[size_++] = static_cast<std::uint32_t>(carry);
 }
 
-void BigUnsigned::multiply(std::uint32_t factor) {
+void BigUnsigned::multiply(std::uint32_t factor)
+{
     std::uint64_t carry = 0;
     for (int i = 0; i < size_; ++i) {
         std::uint64_t product = std::uint64_t(words_[i]) * factor + carry;
@@ -78,14 +91,17 @@ void BigUnsigned::multiply(std::uint32_t factor) {
     trim();
 }
 
-void BigUnsigned::multiplyByPowerOfTen(int exponent) {
-    for (; exponent >= 9; exponent -= 9) multiply(kBillion);
-    if (exponent > 0) multiply(kPowersOfTen[exponent]);
+void BigUnsigned::multiplyByPowerOfTen(int exponent)
+{
+    for (; exponent >= 9; exponent -= 9)
+        multiply(kBillion);
+    if (exponent > 0)
+        multiply(kPowersOfTen[exponent]);
 }
 
 namespace {
-template <typename Divisor>
-std::uint32_t divideWords(std::uint32_t* words, int size, Divisor divisor) {
+template <typename Divisor> std::uint32_t divideWords(std::uint32_t* words, int size, Divisor divisor)
+{
     std::uint64_t remainder = 0;
     for (int i = size - 1; i >= 0; --i) {
         std::uint64_t current = (remainder << 32) | words[i];
@@ -100,26 +116,33 @@ struct Billion {
 };
 } // namespace
 
-std::uint32_t BigUnsigned::divide(std::uint32_t divisor) {
+std::uint32_t BigUnsigned::divide(std::uint32_t divisor)
+{
     std::uint32_t remainder = divideWords(words_.data(), size_, divisor);
     trim();
     return remainder;
 }
 
-std::uint32_t BigUnsigned::divideByBillion() {
+std::uint32_t BigUnsigned::divideByBillion()
+{
     std::uint32_t remainder = divideWords(words_.data(), size_, Billion{});
     trim();
     return remainder;
 }
 
-void BigUnsigned::divideByPowerOfTen(int exponent) {
+void BigUnsigned::divideByPowerOfTen(int exponent)
+{
     // floor(floor(a / b) / c) == floor(a / (b c)), so the steps may be taken one by one.
-    for (; exponent >= 9 && size_ > 0; exponent -= 9) divideByBillion();
-    if (exponent > 0 && size_ > 0) divide(kPowersOfTen[exponent]);
+    for (; exponent >= 9 && size_ > 0; exponent -= 9)
+        divideByBillion();
+    if (exponent > 0 && size_ > 0)
+        divide(kPowersOfTen[exponent]);
 }
 
-void BigUnsigned::shiftLeft(int bits) {
-    if (size_ == 0 || bits <= 0) return;
+void BigUnsigned::shiftLeft(int bits)
+{
+    if (size_ == 0 || bits <= 0)
+        return;
     const int wordShift = bits / 32;
     const int bitShift = bits % 32;
     assert(size_ + wordShift + 1 <= kCapacity);
@@ -134,8 +157,10 @@ void BigUnsigned::shiftLeft(int bits) {
     trim();
 }
 
-void BigUnsigned::shiftRight(int bits) {
-    if (bits <= 0) return;
+void BigUnsigned::shiftRight(int bits)
+{
+    if (bits <= 0)
+        return;
     const int wordShift = bits / 32;
     const int bitShift = bits % 32;
     if (wordShift >= size_) {
@@ -152,7 +177,8 @@ void BigUnsigned::shiftRight(int bits) {
     trim();
 }
 
-std::string BigUnsigned::decimalDigits() const {
+std::string BigUnsigned::decimalDigits() const
+{
     std::uint64_t small;
     char buffer[24];
     if (toU64(small)) {
@@ -169,7 +195,8 @@ std::string BigUnsigned::decimalDigits() const {
             chunk /= 10;
         }
     }
-    while (groups.size() > 1 && groups.back() == '0') groups.pop_back();
+    while (groups.size() > 1 && groups.back() == '0')
+        groups.pop_back();
     return std::string(groups.rbegin(), groups.rend());
 }
 

@@ -38,7 +38,7 @@ public:
     std::uint32_t divideByBillion();
     void divideByPowerOfTen(int exponent);
     void shiftLeft(int bits);
-    void shiftRight(int bits);  // floor
+    void shiftRight(int bits); // floor
 
     void addBig(const BigUnsigned& other);
 
@@ -47,7 +47,7 @@ public:
 private:
     void trim();
 
-    std::array<std::uint32_t, kCapacity> words_;  // little endian, only [0, size_) valid
+    std::array<std::uint32_t, kCapacity> words_; // little endian, only [0, size_) valid
     int size_ = 0;
 };
 

@@ -12,9 +12,9 @@ namespace numbers::detail {
 struct ExactValue {
     BigUnsigned mantissa;
     int exponent = 0;
-    long double approximate = 0;  // the same value, near enough to estimate its decade
+    long double approximate = 0; // the same value, near enough to estimate its decade
 
-    static ExactValue of(long double magnitude);  // magnitude >= 0, finite
+    static ExactValue of(long double magnitude); // magnitude >= 0, finite
     bool isZero() const { return mantissa.isZero(); }
 };
 

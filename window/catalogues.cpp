@@ -13,9 +13,8 @@ constexpr long double kWidths[] = {4.5L, 4.8L, 5.3L, 5.5L, 6.4L, 7.2L, 8.8L, 22.
 constexpr long double kHeights[] = {3.4L, 3.8L, 4.0L, 4.2L, 4.8L, 5.3L, 6.6L, 15.1L, 24.0L, 45.0L, 60.0L, 60.0L};
 
 // Focal lengths 0 to 20, in mm; the last entry, "Autre focale", is typed in.
-constexpr long double kFocals[] = {3.0L,  5.0L,  7.0L,   10.0L,  12.0L,  15.0L,  18.0L,
-                                   20.0L, 24.0L, 28.0L,  35.0L,  50.0L,  70.0L,  85.0L,
-                                   100.0L, 135.0L, 150.0L, 180.0L, 210.0L, 300.0L, 400.0L};
+constexpr long double kFocals[] = {3.0L, 5.0L, 7.0L, 10.0L, 12.0L, 15.0L, 18.0L, 20.0L, 24.0L, 28.0L, 35.0L, 50.0L,
+    70.0L, 85.0L, 100.0L, 135.0L, 150.0L, 180.0L, 210.0L, 300.0L, 400.0L};
 
 // Nominal f-numbers, not exact powers of the square root of two.
 constexpr long double kApertures[] = {1.0L, 1.4L, 2.0L, 2.8L, 4.0L, 5.6L, 8.0L, 11.0L, 16.0L, 22.0L, 32.0L};

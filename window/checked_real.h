@@ -15,7 +15,10 @@ struct ZoneFailure : std::runtime_error {
 
 class CheckedReal {
 public:
-    CheckedReal(long double value) : value_(checked(value)) {}
+    CheckedReal(long double value)
+        : value_(checked(value))
+    {
+    }
 
     long double value() const { return value_; }
 

@@ -5,8 +5,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPalette>
-#include <qdrawutil.h>
 #include <QStyledItemDelegate>
+#include <qdrawutil.h>
 
 #include <stdexcept>
 #include <string>
@@ -46,8 +46,8 @@ void paintCaptionOnFrame(QGroupBox* group)
 
     const QRect caption(kCaptionLeft, 0, metrics.horizontalAdvance(group->title()), metrics.height());
     painter.fillRect(caption, group->palette().brush(QPalette::Window));
-    painter.setPen(group->palette().color(group->isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                          QPalette::WindowText));
+    painter.setPen(
+        group->palette().color(group->isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     painter.drawText(caption, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, group->title());
 }
 
@@ -63,7 +63,8 @@ void setTextColour(QWidget* control, const QColor& colour)
     control->setPalette(palette);
 }
 
-TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
+TEdit::TEdit(QWidget* parent)
+    : QLineEdit(parent)
 {
     // textChanged already fires once per different text, during setText too.
     connect(this, &QLineEdit::textChanged, this, [this] {
@@ -136,7 +137,8 @@ void TComboBox::followTypedText(const QString& text)
 }
 
 TRadioGroup::TRadioGroup(const QString& caption, const QStringList& entries, QWidget* parent)
-    : QGroupBox(caption, parent), group_(new QButtonGroup(this))
+    : QGroupBox(caption, parent)
+    , group_(new QButtonGroup(this))
 {
     for (const QString& entry : entries) {
         auto* button = new QRadioButton(entry, this);
@@ -201,7 +203,7 @@ void TRadioGroup::resizeEvent(QResizeEvent* event)
     const int lineHeight = (client.height() - 2 * kRadioMargin) / lines;
     for (int i = 0; i < count(); ++i)
         button(i)->setGeometry(kGroupClientOrigin.x() + kRadioMargin,
-                               kGroupClientOrigin.y() + kRadioMargin + i * lineHeight, width, lineHeight);
+            kGroupClientOrigin.y() + kRadioMargin + i * lineHeight, width, lineHeight);
 }
 
 TBitBtn::TBitBtn(const QString& caption, const QIcon& picture, QWidget* parent)
@@ -224,13 +226,15 @@ void TBitBtn::keyPressEvent(QKeyEvent* event)
     QPushButton::keyPressEvent(event);
 }
 
-TLabel::TLabel(const QString& caption, QWidget* parent) : QLabel(caption, parent)
+TLabel::TLabel(const QString& caption, QWidget* parent)
+    : QLabel(caption, parent)
 {
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
-TPanel::TPanel(const QString& caption, QWidget* parent) : QLabel(caption, parent)
+TPanel::TPanel(const QString& caption, QWidget* parent)
+    : QLabel(caption, parent)
 {
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignCenter);
@@ -238,7 +242,10 @@ TPanel::TPanel(const QString& caption, QWidget* parent) : QLabel(caption, parent
     setAutoFillBackground(true);
 }
 
-TGroupBox::TGroupBox(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) {}
+TGroupBox::TGroupBox(const QString& caption, QWidget* parent)
+    : QGroupBox(caption, parent)
+{
+}
 
 void TGroupBox::paintEvent(QPaintEvent* /*event*/)
 {

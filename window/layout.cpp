@@ -4,8 +4,8 @@
 #include "window/valdef_picture.h"
 
 #include <QApplication>
-#include <QSessionManager>
 #include <QScreen>
+#include <QSessionManager>
 #include <QStyle>
 
 namespace {
@@ -15,8 +15,7 @@ const QColor kBlue{0, 0, 255};
 const QColor kPurple{128, 0, 128};
 
 // Places a control at its designed position inside its parent's client area.
-template <typename Control>
-Control* place(Control* control, int left, int top, int width, int height)
+template <typename Control> Control* place(Control* control, int left, int top, int width, int height)
 {
     const bool inGroup = qobject_cast<QGroupBox*>(control->parentWidget()) != nullptr;
     const QPoint origin = inGroup ? kGroupClientOrigin : QPoint(0, 0);
@@ -47,8 +46,8 @@ TBase::TBase()
 {
     setWindowTitle(QStringLiteral("Profondeur de champ.   Ver 1.6"));
     // A dialog frame: title bar and close box, no minimise, maximise or sizing.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+        | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(680, 348);
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(12);
@@ -68,11 +67,11 @@ TBase::TBase()
 void TBase::buildControls()
 {
     Fermer = place(new TBitBtn(QStringLiteral("Fermer"), style()->standardIcon(QStyle::SP_DialogCloseButton), this),
-                   591, 310, 75, 26);
+        591, 310, 75, 26);
     GroupBox1 = place(new TGroupBox(QStringLiteral(" Données de départ "), this), 10, 8, 318, 326);
     GroupBox2 = place(new TGroupBox(QStringLiteral(" Données calculées "), this), 336, 8, 335, 290);
-    Aide = place(new TBitBtn(QStringLiteral("Aide"), style()->standardIcon(QStyle::SP_DialogHelpButton), this),
-                 344, 310, 75, 26);
+    Aide = place(new TBitBtn(QStringLiteral("Aide"), style()->standardIcon(QStyle::SP_DialogHelpButton), this), 344,
+        310, 75, 26);
     ValDef = place(new TBitBtn(QStringLiteral("Valeurs par défaut"), valDefPicture(), this), 433, 310, 144, 26);
     setTextColour(GroupBox1, kBlue);
     setTextColour(GroupBox2, kBlue);
@@ -85,8 +84,8 @@ void TBase::buildInputs()
 {
     QWidget* group = GroupBox1;
     Label1 = place(new TLabel(QStringLiteral("Format du capteur :"), group), 12, 3, 107, 16);
-    FrmDiff = place(new TLabel(QStringLiteral("Autre Format  (mm) :        L =                     H ="), group),
-                    12, 32, 236, 16);
+    FrmDiff = place(
+        new TLabel(QStringLiteral("Autre Format  (mm) :        L =                     H ="), group), 12, 32, 236, 16);
     FrmDiff->setEnabled(false);
     Label2 = place(new TLabel(QStringLiteral("Longueur focale de l'objectif :"), group), 12, 60, 160, 16);
     AutreFoc = place(new TLabel(QStringLiteral("Autre focale (mm) :"), group), 12, 92, 104, 16);
@@ -94,37 +93,37 @@ void TBase::buildInputs()
     Label3 = place(new TLabel(QStringLiteral("Ouverture sélectionnée :"), group), 12, 122, 134, 16);
     Label4 = place(new TLabel(QStringLiteral("Distance du sujet (mètres) :"), group), 12, 152, 153, 16);
 
-    Format = place(new TComboBox({QStringLiteral("3,4 x 4,5 mm (1/3,2 \"]"), QStringLiteral("3,8 x 4,8 mm [1/3 \"]"),
-                                  QStringLiteral("4,0x 5,3 mm [1/2,7 \"]"), QStringLiteral("4,2 x 5,5 mm [1/2,5 \"]"),
-                                  QStringLiteral("4,8 x 6,4 mm [1/2 \"]"), QStringLiteral("5,3 x 7,2 mm [1/1,8 \"]"),
-                                  QStringLiteral("6,6 x 8,8 mm [2/3 \"]"), QStringLiteral("15,1 x 22,7 [APS]"),
-                                  QStringLiteral("24 x 36 mm [35 mm]"), QStringLiteral("4,5 x 6 cm"),
-                                  QStringLiteral("6 x 6 cm"), QStringLiteral("6 x 9 cm"),
-                                  QStringLiteral("Autre Format (mm)")},
-                                 9, group),
-                   172, 0, 131, 23);
+    Format = place(
+        new TComboBox({QStringLiteral("3,4 x 4,5 mm (1/3,2 \"]"), QStringLiteral("3,8 x 4,8 mm [1/3 \"]"),
+                          QStringLiteral("4,0x 5,3 mm [1/2,7 \"]"), QStringLiteral("4,2 x 5,5 mm [1/2,5 \"]"),
+                          QStringLiteral("4,8 x 6,4 mm [1/2 \"]"), QStringLiteral("5,3 x 7,2 mm [1/1,8 \"]"),
+                          QStringLiteral("6,6 x 8,8 mm [2/3 \"]"), QStringLiteral("15,1 x 22,7 [APS]"),
+                          QStringLiteral("24 x 36 mm [35 mm]"), QStringLiteral("4,5 x 6 cm"),
+                          QStringLiteral("6 x 6 cm"), QStringLiteral("6 x 9 cm"), QStringLiteral("Autre Format (mm)")},
+            9, group),
+        172, 0, 131, 23);
     Format->setCurrentIndex(6);
     Format->setAccessibleName(QStringLiteral("Format du capteur"));
 
-    Focale = place(new TComboBox({QStringLiteral("3 mm"), QStringLiteral("5 mm"), QStringLiteral("7 mm"),
-                                  QStringLiteral("10 mm"), QStringLiteral("12 mm"), QStringLiteral("15 mm"),
-                                  QStringLiteral("18 mm"), QStringLiteral("20 mm"), QStringLiteral("24 mm"),
-                                  QStringLiteral("28 mm"), QStringLiteral("35 mm"), QStringLiteral("50 mm"),
-                                  QStringLiteral("70 mm"), QStringLiteral("85 mm"), QStringLiteral("100 mm"),
-                                  QStringLiteral("135 mm"), QStringLiteral("150 mm"), QStringLiteral("180 mm"),
-                                  QStringLiteral("210 mm"), QStringLiteral("300 mm"), QStringLiteral("400 mm"),
-                                  QStringLiteral("Autre focale")},
-                                 12, group),
-                   172, 57, 130, 23);
+    Focale = place(
+        new TComboBox(
+            {QStringLiteral("3 mm"), QStringLiteral("5 mm"), QStringLiteral("7 mm"), QStringLiteral("10 mm"),
+                QStringLiteral("12 mm"), QStringLiteral("15 mm"), QStringLiteral("18 mm"), QStringLiteral("20 mm"),
+                QStringLiteral("24 mm"), QStringLiteral("28 mm"), QStringLiteral("35 mm"), QStringLiteral("50 mm"),
+                QStringLiteral("70 mm"), QStringLiteral("85 mm"), QStringLiteral("100 mm"), QStringLiteral("135 mm"),
+                QStringLiteral("150 mm"), QStringLiteral("180 mm"), QStringLiteral("210 mm"), QStringLiteral("300 mm"),
+                QStringLiteral("400 mm"), QStringLiteral("Autre focale")},
+            12, group),
+        172, 57, 130, 23);
     Focale->setCurrentIndex(6);
     Focale->setAccessibleName(QStringLiteral("Longueur focale de l'objectif"));
 
-    Ouverture = place(new TComboBox({QStringLiteral("F/1"), QStringLiteral("F/1,4"), QStringLiteral("F/2"),
-                                     QStringLiteral("F/2,8"), QStringLiteral("F/4"), QStringLiteral("F/5,6"),
-                                     QStringLiteral("F/8"), QStringLiteral("F/11"), QStringLiteral("F/16"),
-                                     QStringLiteral("F/22"), QStringLiteral("F/32")},
-                                    11, group),
-                      173, 119, 130, 23);
+    Ouverture = place(
+        new TComboBox({QStringLiteral("F/1"), QStringLiteral("F/1,4"), QStringLiteral("F/2"), QStringLiteral("F/2,8"),
+                          QStringLiteral("F/4"), QStringLiteral("F/5,6"), QStringLiteral("F/8"), QStringLiteral("F/11"),
+                          QStringLiteral("F/16"), QStringLiteral("F/22"), QStringLiteral("F/32")},
+            11, group),
+        173, 119, 130, 23);
     Ouverture->setCurrentIndex(5);
     Ouverture->setAccessibleName(QStringLiteral("Ouverture sélectionnée"));
 
@@ -135,10 +134,10 @@ void TBase::buildInputs()
     FrmV = place(inputBox(group, QStringLiteral("Autre format, H (mm)")), 252, 28, 51, 23);
 
     CalculCoC = place(new TRadioGroup(QStringLiteral(" Cercle de confusion (mm) "),
-                                      {QStringLiteral("Calculé (standard 30 µm pour le 24 x 36)"),
-                                       QStringLiteral("Imposé"), QStringLiteral("Photosite")},
-                                      group),
-                      4, 176, 304, 126);
+                          {QStringLiteral("Calculé (standard 30 µm pour le 24 x 36)"), QStringLiteral("Imposé"),
+                              QStringLiteral("Photosite")},
+                          group),
+        4, 176, 304, 126);
     CalculCoC->setItemIndex(0);
     CalculCoC->setAccessibleName(QStringLiteral("Cercle de confusion (mm)"));
 
@@ -165,7 +164,7 @@ void TBase::buildResults()
     Label10 = place(new TLabel(QStringLiteral("Focale équivalente en 24/36 :"), group), 9, 196, 161, 16);
     Label11 = place(new TLabel(QStringLiteral("Vitesse min pour éviter le flou :"), group), 9, 219, 168, 16);
     Label12 = place(new TLabel(QStringLiteral("* plan net le plus proche pour une mise au point à l'infini."), group),
-                    4, 247, 311, 16);
+        4, 247, 311, 16);
     setTextColour(Label12, kPurple);
 
     HyperFoc = place(resultBox(group, QStringLiteral("Hyperfocale")), 150, 6, 80, 23);
@@ -186,11 +185,31 @@ void TBase::chainTabOrder()
     // box its own order. Qt keeps a single chain for the whole window.
     const std::vector<QWidget*> chain{
         Fermer,
-        Format, Focale, Ouverture, Distance, FocDiff, FrmH, FrmV,
-        CalculCoC->button(0), CalculCoC->button(1), CalculCoC->button(2),
-        CConf, TaillePhS, CoeffPhS,
-        DistMax, HyperFoc, DistMin, Profchamp, CercleConf, FocEquival, VitesseMin, Gr, ChObjH, ChObjV,
-        Aide, ValDef,
+        Format,
+        Focale,
+        Ouverture,
+        Distance,
+        FocDiff,
+        FrmH,
+        FrmV,
+        CalculCoC->button(0),
+        CalculCoC->button(1),
+        CalculCoC->button(2),
+        CConf,
+        TaillePhS,
+        CoeffPhS,
+        DistMax,
+        HyperFoc,
+        DistMin,
+        Profchamp,
+        CercleConf,
+        FocEquival,
+        VitesseMin,
+        Gr,
+        ChObjH,
+        ChObjV,
+        Aide,
+        ValDef,
     };
     for (std::size_t i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);

@@ -34,8 +34,8 @@ bool TBase::FormClose(QObject* /*Sender*/)
     try {
         EcritReglages();
     } catch (const std::exception& error) {
-        QMessageBox report(QMessageBox::Critical, windowTitle(), QString::fromUtf8(error.what()),
-                           QMessageBox::NoButton, this);
+        QMessageBox report(
+            QMessageBox::Critical, windowTitle(), QString::fromUtf8(error.what()), QMessageBox::NoButton, this);
         QPushButton* goOn = report.addButton(QStringLiteral("Continuer"), QMessageBox::RejectRole);
         report.addButton(QStringLiteral("Quitter"), QMessageBox::DestructiveRole);
         report.setDefaultButton(goOn);

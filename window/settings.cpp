@@ -12,7 +12,7 @@ namespace {
 const QString kSettingsFile = QStringLiteral("UserCfg.txt");
 
 // A restoring that cannot go on: a line is missing or unreadable.
-struct UnreadableSettings {};
+struct UnreadableSettings { };
 
 int readIndex(const QString& line)
 {

@@ -10,19 +10,21 @@
 
 #include <cstdio>
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  const auto quitSoon = [&app] { QTimer::singleShot(0, &app, &QCoreApplication::quit); };
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const auto quitSoon = [&app] { QTimer::singleShot(0, &app, &QCoreApplication::quit); };
 
-  aide::avertisseur() = [&](const QString& title, const QString& text) {
-    std::printf("%s\t%s\n", qPrintable(title), text.toUtf8().constData());
-    std::fflush(stdout);
-    quitSoon();
-  };
-  aide::finOuvreur() = quitSoon;
+    aide::avertisseur() = [&](const QString& title, const QString& text) {
+        std::printf("%s\t%s\n", qPrintable(title), text.toUtf8().constData());
+        std::fflush(stdout);
+        quitSoon();
+    };
+    aide::finOuvreur() = quitSoon;
 
-  OuvreAide();
-  if (app.arguments().contains("--quitte")) quitSoon();
-  QTimer::singleShot(20000, &app, [] { std::exit(2); });  // never hang a test
-  return app.exec();
+    OuvreAide();
+    if (app.arguments().contains("--quitte"))
+        quitSoon();
+    QTimer::singleShot(20000, &app, [] { std::exit(2); }); // never hang a test
+    return app.exec();
 }

@@ -12,168 +12,177 @@
 #include <memory>
 
 class OuvreDocumentTest : public QObject {
-  Q_OBJECT
+    Q_OBJECT
 
-  std::unique_ptr<QTemporaryDir> tmp_;
-  QByteArray savedPath_;
-  aide::Avertisseur savedAvertisseur_;
-  QStringList warnings_;  // title, then text, for each warning shown
-  int openersOver_ = 0;
+    std::unique_ptr<QTemporaryDir> tmp_;
+    QByteArray savedPath_;
+    aide::Avertisseur savedAvertisseur_;
+    QStringList warnings_; // title, then text, for each warning shown
+    int openersOver_ = 0;
 
-  QString pageDir() const { return tmp_->filePath("pages"); }
+    QString pageDir() const { return tmp_->filePath("pages"); }
 
-  QString writePage(const QString& name) const {
-    QDir().mkpath(pageDir());
-    QFile page(pageDir() + "/" + name);
-    page.open(QIODevice::WriteOnly);
-    return page.fileName();
-  }
+    QString writePage(const QString& name) const
+    {
+        QDir().mkpath(pageDir());
+        QFile page(pageDir() + "/" + name);
+        page.open(QIODevice::WriteOnly);
+        return page.fileName();
+    }
 
-  void useOnlyOnPath(const QString& dir) { qputenv("PATH", dir.toUtf8()); }
-  void putFirstOnPath(const QString& dir) { qputenv("PATH", dir.toUtf8() + ":" + savedPath_); }
+    void useOnlyOnPath(const QString& dir) { qputenv("PATH", dir.toUtf8()); }
+    void putFirstOnPath(const QString& dir) { qputenv("PATH", dir.toUtf8() + ":" + savedPath_); }
 
-  static QString warningFor(const QString& name) {
-    return QString::fromUtf8("Le fichier \"%1\" n'a pas été trouvé").arg(name);
-  }
+    static QString warningFor(const QString& name)
+    {
+        return QString::fromUtf8("Le fichier \"%1\" n'a pas été trouvé").arg(name);
+    }
 
- private slots:
-  void init() {
-    tmp_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(tmp_->isValid());
-    savedPath_ = qgetenv("PATH");
-    savedAvertisseur_ = aide::avertisseur();
-    warnings_.clear();
-    openersOver_ = 0;
-    aide::avertisseur() = [this](const QString& title, const QString& text) {
-      warnings_ << title << text;
-    };
-    aide::finOuvreur() = [this] { ++openersOver_; };
-  }
+private slots:
+    void init()
+    {
+        tmp_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(tmp_->isValid());
+        savedPath_ = qgetenv("PATH");
+        savedAvertisseur_ = aide::avertisseur();
+        warnings_.clear();
+        openersOver_ = 0;
+        aide::avertisseur() = [this](const QString& title, const QString& text) { warnings_ << title << text; };
+        aide::finOuvreur() = [this] { ++openersOver_; };
+    }
 
-  void cleanup() {
-    aide::avertisseur() = savedAvertisseur_;
-    aide::finOuvreur() = nullptr;
-    qputenv("PATH", savedPath_);
-    // Each opener's object goes once it is over, whatever the outcome.
-    QTRY_VERIFY_WITH_TIMEOUT(qApp->findChildren<QProcess*>().isEmpty(), 10000);
-    tmp_.reset();
-  }
+    void cleanup()
+    {
+        aide::avertisseur() = savedAvertisseur_;
+        aide::finOuvreur() = nullptr;
+        qputenv("PATH", savedPath_);
+        // Each opener's object goes once it is over, whatever the outcome.
+        QTRY_VERIFY_WITH_TIMEOUT(qApp->findChildren<QProcess*>().isEmpty(), 10000);
+        tmp_.reset();
+    }
 
-  void pathGoesAsOneArgument_data() {
-    QTest::addColumn<QString>("name");
-    QTest::newRow("plain") << "profchamp.html";
-    QTest::newRow("blanks and accents") << QString::fromUtf8("Aide à la mise au point.html");
-    QTest::newRow("shell syntax") << "$(touch pris);touch pris `touch pris`|&.html";
-    QTest::newRow("quotes") << "l'aide \"complète\".html";
-    QTest::newRow("looks like an option") << "--help.html";
-    QTest::newRow("glob and newline") << "*\n?.html";
-  }
+    void pathGoesAsOneArgument_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain") << "profchamp.html";
+        QTest::newRow("blanks and accents") << QString::fromUtf8("Aide à la mise au point.html");
+        QTest::newRow("shell syntax") << "$(touch pris);touch pris `touch pris`|&.html";
+        QTest::newRow("quotes") << "l'aide \"complète\".html";
+        QTest::newRow("looks like an option") << "--help.html";
+        QTest::newRow("glob and newline") << "*\n?.html";
+    }
 
-  // The opener gets the page's absolute path as its single argument, runs in
-  // the page's directory, and nothing in the name is ever interpreted.
-  void pathGoesAsOneArgument() {
-    QFETCH(QString, name);
-    const QString page = writePage(name);
-    const FakeOpener opener = FakeOpener::write(tmp_->path(), 0);
-    putFirstOnPath(opener.binDir);
+    // The opener gets the page's absolute path as its single argument, runs in
+    // the page's directory, and nothing in the name is ever interpreted.
+    void pathGoesAsOneArgument()
+    {
+        QFETCH(QString, name);
+        const QString page = writePage(name);
+        const FakeOpener opener = FakeOpener::write(tmp_->path(), 0);
+        putFirstOnPath(opener.binDir);
 
-    OuvreDocument(pageDir(), name);
+        OuvreDocument(pageDir(), name);
 
-    QTRY_COMPARE_WITH_TIMEOUT(openersOver_, 1, 10000);
-    const auto call = opener.call();
-    QVERIFY(call);
-    QCOMPARE(*call, QStringList({QDir(pageDir()).canonicalPath(), page}));
-    QCOMPARE(warnings_, QStringList());
-    QVERIFY(!QFile::exists(pageDir() + "/pris"));
-    QVERIFY(!QFile::exists("pris"));
-  }
+        QTRY_COMPARE_WITH_TIMEOUT(openersOver_, 1, 10000);
+        const auto call = opener.call();
+        QVERIFY(call);
+        QCOMPARE(*call, QStringList({QDir(pageDir()).canonicalPath(), page}));
+        QCOMPARE(warnings_, QStringList());
+        QVERIFY(!QFile::exists(pageDir() + "/pris"));
+        QVERIFY(!QFile::exists("pris"));
+    }
 
-  void openerOutcome_data() {
-    QTest::addColumn<int>("exitCode");  // < 0: killed by a signal
-    QTest::addColumn<bool>("warned");
-    QTest::newRow("opened") << 0 << false;
-    QTest::newRow("bad request") << 1 << true;
-    QTest::newRow("no application for the type") << 3 << true;
-    QTest::newRow("action failed") << 4 << true;
-    QTest::newRow("killed") << -1 << true;
-  }
+    void openerOutcome_data()
+    {
+        QTest::addColumn<int>("exitCode"); // < 0: killed by a signal
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("opened") << 0 << false;
+        QTest::newRow("bad request") << 1 << true;
+        QTest::newRow("no application for the type") << 3 << true;
+        QTest::newRow("action failed") << 4 << true;
+        QTest::newRow("killed") << -1 << true;
+    }
 
-  // Any failure reported by the opener shows the warning, once, naming the
-  // file only; success shows nothing.
-  void openerOutcome() {
-    QFETCH(int, exitCode);
-    QFETCH(bool, warned);
-    writePage("profchamp.html");
-    putFirstOnPath(FakeOpener::write(tmp_->path(), exitCode).binDir);
+    // Any failure reported by the opener shows the warning, once, naming the
+    // file only; success shows nothing.
+    void openerOutcome()
+    {
+        QFETCH(int, exitCode);
+        QFETCH(bool, warned);
+        writePage("profchamp.html");
+        putFirstOnPath(FakeOpener::write(tmp_->path(), exitCode).binDir);
 
-    OuvreDocument(pageDir(), "profchamp.html");
+        OuvreDocument(pageDir(), "profchamp.html");
 
-    QTRY_COMPARE_WITH_TIMEOUT(openersOver_, 1, 10000);
-    const QStringList expected =
-        warned ? QStringList{"Warning", warningFor("profchamp.html")} : QStringList{};
-    QCOMPARE(warnings_, expected);
-  }
+        QTRY_COMPARE_WITH_TIMEOUT(openersOver_, 1, 10000);
+        const QStringList expected = warned ? QStringList{"Warning", warningFor("profchamp.html")} : QStringList{};
+        QCOMPARE(warnings_, expected);
+    }
 
-  // Without any opener on PATH, the request fails like a refused one.
-  void noOpener() {
-    writePage("profchamp.html");
-    const QString emptyBin = tmp_->filePath("vide");
-    QDir().mkpath(emptyBin);
-    useOnlyOnPath(emptyBin);
+    // Without any opener on PATH, the request fails like a refused one.
+    void noOpener()
+    {
+        writePage("profchamp.html");
+        const QString emptyBin = tmp_->filePath("vide");
+        QDir().mkpath(emptyBin);
+        useOnlyOnPath(emptyBin);
 
-    OuvreDocument(pageDir(), "profchamp.html");
+        OuvreDocument(pageDir(), "profchamp.html");
 
-    QTRY_COMPARE_WITH_TIMEOUT(openersOver_, 1, 10000);
-    QCOMPARE(warnings_, QStringList({"Warning", warningFor("profchamp.html")}));
-  }
+        QTRY_COMPARE_WITH_TIMEOUT(openersOver_, 1, 10000);
+        QCOMPARE(warnings_, QStringList({"Warning", warningFor("profchamp.html")}));
+    }
 
-  void missingPage_data() {
-    QTest::addColumn<QString>("existing");  // what lies at the page's place
-    QTest::newRow("no file") << "";
-    QTest::newRow("no directory") << "-";
-    QTest::newRow("a folder by that name") << "dossier";
-  }
+    void missingPage_data()
+    {
+        QTest::addColumn<QString>("existing"); // what lies at the page's place
+        QTest::newRow("no file") << "";
+        QTest::newRow("no directory") << "-";
+        QTest::newRow("a folder by that name") << "dossier";
+    }
 
-  // A missing page is reported at once, without asking the desktop.
-  void missingPage() {
-    QFETCH(QString, existing);
-    const FakeOpener opener = FakeOpener::write(tmp_->path(), 0);
-    putFirstOnPath(opener.binDir);
-    QString dir = pageDir();
-    if (existing == "-")
-      dir = tmp_->filePath("absent");
-    else if (existing == "dossier")
-      QDir().mkpath(pageDir() + "/profchamp.html");
-    else
-      writePage("autre.html");
+    // A missing page is reported at once, without asking the desktop.
+    void missingPage()
+    {
+        QFETCH(QString, existing);
+        const FakeOpener opener = FakeOpener::write(tmp_->path(), 0);
+        putFirstOnPath(opener.binDir);
+        QString dir = pageDir();
+        if (existing == "-")
+            dir = tmp_->filePath("absent");
+        else if (existing == "dossier")
+            QDir().mkpath(pageDir() + "/profchamp.html");
+        else
+            writePage("autre.html");
 
-    OuvreDocument(dir, "profchamp.html");
+        OuvreDocument(dir, "profchamp.html");
 
-    QCOMPARE(warnings_, QStringList({"Warning", warningFor("profchamp.html")}));
-    QTest::qWait(200);  // room for a wrongly started opener to show itself
-    QVERIFY(!opener.call());
-    QCOMPARE(openersOver_, 0);
-  }
+        QCOMPARE(warnings_, QStringList({"Warning", warningFor("profchamp.html")}));
+        QTest::qWait(200); // room for a wrongly started opener to show itself
+        QVERIFY(!opener.call());
+        QCOMPARE(openersOver_, 0);
+    }
 
-  // The call returns while the opener still runs; its failure is noticed
-  // later, from the event loop.
-  void doesNotWaitForTheOpener() {
-    writePage("profchamp.html");
-    const FakeOpener opener = FakeOpener::write(tmp_->path(), 4, true);
-    putFirstOnPath(opener.binDir);
+    // The call returns while the opener still runs; its failure is noticed
+    // later, from the event loop.
+    void doesNotWaitForTheOpener()
+    {
+        writePage("profchamp.html");
+        const FakeOpener opener = FakeOpener::write(tmp_->path(), 4, true);
+        putFirstOnPath(opener.binDir);
 
-    OuvreDocument(pageDir(), "profchamp.html");
+        OuvreDocument(pageDir(), "profchamp.html");
 
-    QTRY_VERIFY_WITH_TIMEOUT(opener.call().has_value(), 10000);
-    QTest::qWait(100);
-    QVERIFY(!QFile::exists(opener.doneFile));
-    QCOMPARE(warnings_, QStringList());
-    QCOMPARE(openersOver_, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(opener.call().has_value(), 10000);
+        QTest::qWait(100);
+        QVERIFY(!QFile::exists(opener.doneFile));
+        QCOMPARE(warnings_, QStringList());
+        QCOMPARE(openersOver_, 0);
 
-    opener.release();
-    QTRY_COMPARE_WITH_TIMEOUT(openersOver_, 1, 10000);
-    QCOMPARE(warnings_, QStringList({"Warning", warningFor("profchamp.html")}));
-  }
+        opener.release();
+        QTRY_COMPARE_WITH_TIMEOUT(openersOver_, 1, 10000);
+        QCOMPARE(warnings_, QStringList({"Warning", warningFor("profchamp.html")}));
+    }
 };
 
 QTEST_MAIN(OuvreDocumentTest)

@@ -5,34 +5,54 @@
 #include <QtTest>
 
 class PageAideTest : public QObject {
-  Q_OBJECT
+    Q_OBJECT
 
- private slots:
-  void directoryAndName_data() {
-    QTest::addColumn<QString>("exe");
-    QTest::addColumn<QString>("directory");
-    QTest::addColumn<QString>("file");
-    QTest::newRow("no extension") << "/usr/lib/profchamp/profchamp" << "/usr/lib/profchamp" << "profchamp.html";
-    QTest::newRow("extension replaced") << "/opt/outils/pdc.exe" << "/opt/outils" << "pdc.html";
-    QTest::newRow("last extension only") << "/opt/pdc.tar.gz" << "/opt" << "pdc.tar.html";
-    QTest::newRow("dotted directory") << "/opt/app.d/pdc" << "/opt/app.d" << "pdc.html";
-    QTest::newRow("root") << "/pdc" << "/" << "pdc.html";
-    QTest::newRow("doubled separator") << "/opt//pdc" << "/opt" << "pdc.html";
-    QTest::newRow("hidden file") << "/opt/.pdc" << "/opt" << ".pdc.html";
-    QTest::newRow("trailing dot") << "/opt/pdc." << "/opt" << "pdc.html";
-    QTest::newRow("blanks and accents") << QString::fromUtf8("/home/zoé/Mes outils/calcul v2")
-                                        << QString::fromUtf8("/home/zoé/Mes outils") << "calcul v2.html";
-    QTest::newRow("no directory") << "pdc.exe" << "" << "pdc.html";
-  }
+private slots:
+    void directoryAndName_data()
+    {
+        QTest::addColumn<QString>("exe");
+        QTest::addColumn<QString>("directory");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("no extension") << "/usr/lib/profchamp/profchamp"
+                                      << "/usr/lib/profchamp"
+                                      << "profchamp.html";
+        QTest::newRow("extension replaced") << "/opt/outils/pdc.exe"
+                                            << "/opt/outils"
+                                            << "pdc.html";
+        QTest::newRow("last extension only") << "/opt/pdc.tar.gz"
+                                             << "/opt"
+                                             << "pdc.tar.html";
+        QTest::newRow("dotted directory") << "/opt/app.d/pdc"
+                                          << "/opt/app.d"
+                                          << "pdc.html";
+        QTest::newRow("root") << "/pdc"
+                              << "/"
+                              << "pdc.html";
+        QTest::newRow("doubled separator") << "/opt//pdc"
+                                           << "/opt"
+                                           << "pdc.html";
+        QTest::newRow("hidden file") << "/opt/.pdc"
+                                     << "/opt"
+                                     << ".pdc.html";
+        QTest::newRow("trailing dot") << "/opt/pdc."
+                                      << "/opt"
+                                      << "pdc.html";
+        QTest::newRow("blanks and accents") << QString::fromUtf8("/home/zoé/Mes outils/calcul v2")
+                                            << QString::fromUtf8("/home/zoé/Mes outils") << "calcul v2.html";
+        QTest::newRow("no directory") << "pdc.exe"
+                                      << ""
+                                      << "pdc.html";
+    }
 
-  void directoryAndName() {
-    QFETCH(QString, exe);
-    QFETCH(QString, directory);
-    QFETCH(QString, file);
-    const EmplacementPage page = PageAide(exe);
-    QCOMPARE(page.repertoire, directory);
-    QCOMPARE(page.fichier, file);
-  }
+    void directoryAndName()
+    {
+        QFETCH(QString, exe);
+        QFETCH(QString, directory);
+        QFETCH(QString, file);
+        const EmplacementPage page = PageAide(exe);
+        QCOMPARE(page.repertoire, directory);
+        QCOMPARE(page.fichier, file);
+    }
 };
 
 QTEST_APPLESS_MAIN(PageAideTest)

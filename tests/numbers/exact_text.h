@@ -9,7 +9,8 @@
 
 // The exact bits of an extended value as hexadecimal text, so that a
 // comparison tells -0 from 0 and shows every bit when it fails.
-inline QString exactBits(long double value) {
+inline QString exactBits(long double value)
+{
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%La", value);
     return QString::fromLatin1(buffer);
@@ -17,7 +18,8 @@ inline QString exactBits(long double value) {
 
 // Every test starts from the calculator's own separators: a point, and a
 // thousands separator that no ordinary number text holds.
-inline void pinSeparators() {
+inline void pinSeparators()
+{
     numbers::setDecimalSeparator('.');
     numbers::setThousandsSeparator("\u202f");
 }

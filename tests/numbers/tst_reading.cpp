@@ -26,16 +26,19 @@ private slots:
     void refusesIntegers();
 };
 
-void TestReading::readsNumbers_data() {
+void TestReading::readsNumbers_data()
+{
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<long double>("expected");
-    auto row = [](const char* name, QByteArray text, long double expected) {
-        QTest::newRow(name) << text << expected;
-    };
+    auto row = [](const char* name, QByteArray text, long double expected) { QTest::newRow(name) << text << expected; };
     row("plain", "1.5", 1.5L);
     row("blanks around", "  1.5  ", 1.5L);
     row("tabs and line ends around", "\t1.5\r\n", 1.5L);
-    row("control characters around", "\x01\x1f" "7" "\x1f", 7.0L);
+    row("control characters around",
+        "\x01\x1f"
+        "7"
+        "\x1f",
+        7.0L);
     row("text after a NUL ignored", QByteArray("2.5\0abc", 7), 2.5L);
     row("leading point", ".5", 0.5L);
     row("trailing point", "5.", 5.0L);
@@ -64,13 +67,15 @@ void TestReading::readsNumbers_data() {
     row("decimals cancel the exponent", "0.0012e4", 12.0L);
 }
 
-void TestReading::readsNumbers() {
+void TestReading::readsNumbers()
+{
     QFETCH(QByteArray, text);
     QFETCH(long double, expected);
     QCOMPARE(exactBits(numbers::readReal(std::string_view(text.constData(), text.size()))), exactBits(expected));
 }
 
-void TestReading::refusesText_data() {
+void TestReading::refusesText_data()
+{
     QTest::addColumn<QByteArray>("text");
     QTest::newRow("empty") << QByteArray("");
     QTest::newRow("blanks only") << QByteArray("   ");
@@ -87,26 +92,32 @@ void TestReading::refusesText_data() {
     QTest::newRow("hexadecimal") << QByteArray("0x10");
     QTest::newRow("infinity word") << QByteArray("inf");
     QTest::newRow("not-a-number word") << QByteArray("nan");
-    QTest::newRow("no-break space is not trimmed") << QByteArray("\xc2\xa0" "1.5");
-    QTest::newRow("NUL first") << QByteArray("\0" "1.5", 4);
+    QTest::newRow("no-break space is not trimmed") << QByteArray("\xc2\xa0"
+                                                                 "1.5");
+    QTest::newRow("NUL first") << QByteArray("\0"
+                                             "1.5",
+        4);
     QTest::newRow("overflow") << QByteArray("1e4933");
     QTest::newRow("overflow of a large mantissa") << QByteArray("99e4931");
     QTest::newRow("zero times an infinite power") << QByteArray("0e5000");
     QTest::newRow("huge exponent") << QByteArray("1e99999999999999999999");
 }
 
-void TestReading::refusesText() {
+void TestReading::refusesText()
+{
     QFETCH(QByteArray, text);
     QVERIFY_THROWS_EXCEPTION(ConversionError, numbers::readReal(std::string_view(text.constData(), text.size())));
 }
 
-void TestReading::lengthLimitAfterTrimming() {
-    const std::string longest = "1" + std::string(254, '0');  // 255 characters
+void TestReading::lengthLimitAfterTrimming()
+{
+    const std::string longest = "1" + std::string(254, '0'); // 255 characters
     QCOMPARE(numbers::readReal("  " + longest + "  ") > 1e254L, true);
     QVERIFY_THROWS_EXCEPTION(ConversionError, numbers::readReal(longest + "0"));
 }
 
-void TestReading::thousandsSeparatorRefused() {
+void TestReading::thousandsSeparatorRefused()
+{
     numbers::setThousandsSeparator(",");
     QVERIFY_THROWS_EXCEPTION(ConversionError, numbers::readReal("1,000"));
     // Anywhere in the text, even at an end and outside the number.
@@ -118,13 +129,15 @@ void TestReading::thousandsSeparatorRefused() {
     QCOMPARE(exactBits(numbers::readReal("1.5")), exactBits(1.5L));
 }
 
-void TestReading::otherDecimalSeparator() {
+void TestReading::otherDecimalSeparator()
+{
     numbers::setDecimalSeparator(',');
     QCOMPARE(exactBits(numbers::readReal("1,5")), exactBits(1.5L));
     QVERIFY_THROWS_EXCEPTION(ConversionError, numbers::readReal("1.5"));
 }
 
-void TestReading::errorNamesTheText() {
+void TestReading::errorNamesTheText()
+{
     try {
         numbers::readReal("abc");
         QFAIL("abc was read");
@@ -133,7 +146,8 @@ void TestReading::errorNamesTheText() {
     }
 }
 
-void TestReading::readsIntegers_data() {
+void TestReading::readsIntegers_data()
+{
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<int>("expected");
     QTest::newRow("plain") << QByteArray("12") << 12;
@@ -158,13 +172,15 @@ void TestReading::readsIntegers_data() {
     QTest::newRow("negated smallest pattern") << QByteArray("-$80000000") << int(-2147483648LL);
 }
 
-void TestReading::readsIntegers() {
+void TestReading::readsIntegers()
+{
     QFETCH(QByteArray, text);
     QFETCH(int, expected);
     QCOMPARE(numbers::readInteger(std::string_view(text.constData(), text.size())), expected);
 }
 
-void TestReading::refusesIntegers_data() {
+void TestReading::refusesIntegers_data()
+{
     QTest::addColumn<QByteArray>("text");
     QTest::newRow("empty") << QByteArray("");
     QTest::newRow("trailing blank") << QByteArray("5 ");
@@ -178,11 +194,14 @@ void TestReading::refusesIntegers_data() {
     QTest::newRow("digit outside the base") << QByteArray("%102");
     QTest::newRow("octal digit 8") << QByteArray("&8");
     QTest::newRow("decimal point") << QByteArray("1.0");
-    QTest::newRow("NUL is a bad character") << QByteArray("1\0" "2", 3);
+    QTest::newRow("NUL is a bad character") << QByteArray("1\0"
+                                                          "2",
+        3);
     QTest::newRow("letters") << QByteArray("abc");
 }
 
-void TestReading::refusesIntegers() {
+void TestReading::refusesIntegers()
+{
     QFETCH(QByteArray, text);
     QVERIFY_THROWS_EXCEPTION(ConversionError, numbers::readInteger(std::string_view(text.constData(), text.size())));
 }

@@ -7,7 +7,8 @@
 class TestUserSeparators : public QObject {
     Q_OBJECT
 private slots:
-    void startFromRegionalSettings() {
+    void startFromRegionalSettings()
+    {
         QCOMPARE(numbers::decimalSeparator(), ',');
         QCOMPARE(numbers::fixedText(0.5L, 1), std::string("0,5"));
         QCOMPARE(numbers::readReal("1,5"), 1.5L);

@@ -26,13 +26,15 @@ private slots:
 };
 
 namespace {
-void addValueColumns() {
+void addValueColumns()
+{
     QTest::addColumn<long double>("value");
     QTest::addColumn<QString>("expected");
 }
 } // namespace
 
-void TestWriting::generalText_data() {
+void TestWriting::generalText_data()
+{
     addValueColumns();
     auto row = [](const char* name, long double value, const char* expected) {
         QTest::newRow(name) << value << QString::fromUtf8(expected);
@@ -68,13 +70,15 @@ void TestWriting::generalText_data() {
     row("largest value", LDBL_MAX, "1.18973149535723E4932");
 }
 
-void TestWriting::generalText() {
+void TestWriting::generalText()
+{
     QFETCH(long double, value);
     QFETCH(QString, expected);
     QCOMPARE(QString::fromStdString(numbers::generalText(value)), expected);
 }
 
-void TestWriting::fixedText_data() {
+void TestWriting::fixedText_data()
+{
     QTest::addColumn<long double>("value");
     QTest::addColumn<int>("decimals");
     QTest::addColumn<QString>("expected");
@@ -105,14 +109,16 @@ void TestWriting::fixedText_data() {
     row("tiny", 0x1p-16445L, 4, "0.0000");
 }
 
-void TestWriting::fixedText() {
+void TestWriting::fixedText()
+{
     QFETCH(long double, value);
     QFETCH(int, decimals);
     QFETCH(QString, expected);
     QCOMPARE(QString::fromStdString(numbers::fixedText(value, decimals)), expected);
 }
 
-void TestWriting::chiffresSignif_data() {
+void TestWriting::chiffresSignif_data()
+{
     QTest::addColumn<int>("digits");
     QTest::addColumn<long double>("value");
     QTest::addColumn<QString>("expected");
@@ -142,14 +148,16 @@ void TestWriting::chiffresSignif_data() {
     row("negative zero", 3, -0.0L, "-0");
 }
 
-void TestWriting::chiffresSignif() {
+void TestWriting::chiffresSignif()
+{
     QFETCH(int, digits);
     QFETCH(long double, value);
     QFETCH(QString, expected);
     QCOMPARE(QString::fromStdString(numbers::ChiffresSignif(digits, value)), expected);
 }
 
-void TestWriting::integerText_data() {
+void TestWriting::integerText_data()
+{
     QTest::addColumn<qint64>("value");
     QTest::addColumn<QString>("expected");
     QTest::newRow("zero") << qint64(0) << "0";
@@ -158,13 +166,15 @@ void TestWriting::integerText_data() {
     QTest::newRow("64-bit smallest") << std::numeric_limits<qint64>::min() << "-9223372036854775808";
 }
 
-void TestWriting::integerText() {
+void TestWriting::integerText()
+{
     QFETCH(qint64, value);
     QFETCH(QString, expected);
     QCOMPARE(QString::fromStdString(numbers::integerText(value)), expected);
 }
 
-void TestWriting::otherDecimalSeparator() {
+void TestWriting::otherDecimalSeparator()
+{
     numbers::setDecimalSeparator(',');
     QCOMPARE(QString::fromStdString(numbers::fixedText(0.03L, 4)), "0,0300");
     QCOMPARE(QString::fromStdString(numbers::generalText(-1.5e-6L)), "-1,5E-6");
@@ -173,7 +183,8 @@ void TestWriting::otherDecimalSeparator() {
 }
 
 // What the calculator writes, it reads back to a value that writes the same.
-void TestWriting::textsReadBack() {
+void TestWriting::textsReadBack()
+{
     const long double values[] = {14.880952380952381L, 0.0050251256281407L, 1.5e-6L, 1e15L, -0.0L, 12345.6L};
     for (long double value : values) {
         const std::string text = numbers::generalText(value);

@@ -35,9 +35,9 @@ void writeFile(const QByteArray& bytes)
 QStringList inputs(const TBase& w)
 {
     return {QString::number(w.Format->currentIndex()), QString::number(w.Focale->currentIndex()),
-            QString::number(w.Ouverture->currentIndex()), w.FocDiff->text(), w.FrmH->text(), w.FrmV->text(),
-            w.CConf->text(), w.Distance->text(), QString::number(w.CalculCoC->itemIndex()), w.TaillePhS->text(),
-            w.CoeffPhS->text()};
+        QString::number(w.Ouverture->currentIndex()), w.FocDiff->text(), w.FrmH->text(), w.FrmV->text(),
+        w.CConf->text(), w.Distance->text(), QString::number(w.CalculCoC->itemIndex()), w.TaillePhS->text(),
+        w.CoeffPhS->text()};
 }
 
 // Answers the closing report, once it shows, with the button of that text.
@@ -59,7 +59,12 @@ void answerReport(const QString& button, QString* message)
 class TestSettings : public QObject {
     Q_OBJECT
 private slots:
-    void init() { pinLocale(); directory_ = std::make_unique<InTemporaryDirectory>(); QVERIFY(directory_->isValid()); }
+    void init()
+    {
+        pinLocale();
+        directory_ = std::make_unique<InTemporaryDirectory>();
+        QVERIFY(directory_->isValid());
+    }
     void cleanup() { directory_.reset(); }
 
     void firstRunWritesTheDefaults();
@@ -123,10 +128,10 @@ void TestSettings::restoring_data()
     QTest::newRow("no final break") << full.chopped(2) << fullInputs;
     QTest::newRow("trailing empty line") << full + "\r\n" << fullInputs;
     QTest::newRow("lines past the eleventh ignored") << full + "junk\r\nmore\r\n" << fullInputs;
-    QTest::newRow("hexadecimal index") << QByteArray(full).replace(0, 2, "$A") << QStringList(fullInputs).replaceInStrings(QRegularExpression("^12$"), "10");
-    QTest::newRow("mode -1 selects no mode")
-        << QByteArray("8\r\n11\r\n5\r\n\r\n\r\n\r\n\r\n10\r\n-1\r\n\r\n1.5\r\n")
-        << QStringList{"8", "11", "5", "", "", "", "", "10", "-1", "", "1.5"};
+    QTest::newRow("hexadecimal index") << QByteArray(full).replace(0, 2, "$A")
+                                       << QStringList(fullInputs).replaceInStrings(QRegularExpression("^12$"), "10");
+    QTest::newRow("mode -1 selects no mode") << QByteArray("8\r\n11\r\n5\r\n\r\n\r\n\r\n\r\n10\r\n-1\r\n\r\n1.5\r\n")
+                                             << QStringList{"8", "11", "5", "", "", "", "", "10", "-1", "", "1.5"};
     // An index outside a list leaves its selection; so does -1.
     QTest::newRow("format index 99 keeps the selection")
         << QByteArray("99\r\n21\r\n0\r\n\r\n\r\n\r\n\r\n3\r\n1\r\n\r\n2\r\n")
@@ -136,15 +141,14 @@ void TestSettings::restoring_data()
         << QStringList{"6", "6", "5", "", "", "", "", "3", "1", "", "2"};
     // Failures: the defaults apply over whatever the earlier lines restored.
     QTest::newRow("no file") << QByteArray() << QStringList{"8", "11", "5", "", "", "", "", "10", "0", "", "1.5"};
-    QTest::newRow("ends after line 7")
-        << QByteArray("12\r\n21\r\n0\r\n42\r\n36\r\n24\r\n0.02\r\n")
-        << QStringList{"8", "11", "5", "42", "36", "24", "0.02", "10", "0", "", "1.5"};
+    QTest::newRow("ends after line 7") << QByteArray("12\r\n21\r\n0\r\n42\r\n36\r\n24\r\n0.02\r\n")
+                                       << QStringList{"8", "11", "5", "42", "36", "24", "0.02", "10", "0", "", "1.5"};
     QTest::newRow("mode 5 fails at line 9")
         << QByteArray("12\r\n21\r\n0\r\n42\r\n36\r\n24\r\n0.02\r\n3\r\n5\r\n0.005\r\n2\r\n")
         << QStringList{"8", "11", "5", "42", "36", "24", "0.02", "10", "0", "", "1.5"};
-    QTest::newRow("unreadable index")
-        << QByteArray("12\r\nabc\r\n0\r\n42\r\n36\r\n24\r\n0.02\r\n3\r\n2\r\n0.005\r\n2\r\n")
-        << QStringList{"8", "11", "5", "", "", "", "", "10", "0", "", "1.5"};
+    QTest::newRow("unreadable index") << QByteArray(
+        "12\r\nabc\r\n0\r\n42\r\n36\r\n24\r\n0.02\r\n3\r\n2\r\n0.005\r\n2\r\n")
+                                      << QStringList{"8", "11", "5", "", "", "", "", "10", "0", "", "1.5"};
     QTest::newRow("index with a trailing blank")
         << QByteArray("12 \r\n21\r\n0\r\n42\r\n36\r\n24\r\n0.02\r\n3\r\n2\r\n0.005\r\n2\r\n")
         << QStringList{"8", "11", "5", "", "", "", "", "10", "0", "", "1.5"};
@@ -167,7 +171,7 @@ void TestSettings::lineBreakStoredAsBlank()
     w.CoeffPhS->setText("3\r\n4");
     QVERIFY(w.FormClose(&w));
     const QList<QByteArray> lines = fileBytes().split('\n');
-    QCOMPARE(lines.size(), 12);  // eleven lines and what follows the last break
+    QCOMPARE(lines.size(), 12); // eleven lines and what follows the last break
     QCOMPARE(lines[3], QByteArray("1 2\r"));
     QCOMPARE(lines[10], QByteArray("3 4\r"));
 }
@@ -208,7 +212,7 @@ void TestSettings::failedWriteKeepsThePreviousFile()
     if (sizeLimit)
         setrlimit(RLIMIT_FSIZE, &saved);
     else
-        directory_ = std::make_unique<InTemporaryDirectory>();  // back to a usable directory
+        directory_ = std::make_unique<InTemporaryDirectory>(); // back to a usable directory
 
     QVERIFY(!closed);
     QVERIFY2(message.contains(kFile), qPrintable(message));
@@ -216,7 +220,7 @@ void TestSettings::failedWriteKeepsThePreviousFile()
     QCOMPARE(numbers::decimalSeparator(), '.');
     if (sizeLimit) {
         QCOMPARE(fileBytes(), previous);
-        QCOMPARE(QDir().entryList(QDir::Files), QStringList{kFile});  // no leftover
+        QCOMPARE(QDir().entryList(QDir::Files), QStringList{kFile}); // no leftover
     }
 }
 

@@ -24,12 +24,19 @@ inline void pinLocale()
 
 class InTemporaryDirectory {
 public:
-    InTemporaryDirectory() : previous_(QDir::currentPath()) { QDir::setCurrent(directory_.path()); }
+    InTemporaryDirectory()
+        : previous_(QDir::currentPath())
+    {
+        QDir::setCurrent(directory_.path());
+    }
     ~InTemporaryDirectory() { QDir::setCurrent(previous_); }
     InTemporaryDirectory(const InTemporaryDirectory&) = delete;
     InTemporaryDirectory& operator=(const InTemporaryDirectory&) = delete;
 
-    bool isValid() const { return directory_.isValid() && QDir::currentPath() == QDir(directory_.path()).canonicalPath(); }
+    bool isValid() const
+    {
+        return directory_.isValid() && QDir::currentPath() == QDir(directory_.path()).canonicalPath();
+    }
 
 private:
     QString previous_;

@@ -17,13 +17,24 @@ const QString kOld = QStringLiteral("ancien");
 
 TEdit* edit(TBase& w, const QString& name)
 {
-    static const std::map<QString, TEdit* TBase::*> edits{
-        {"Distance", &TBase::Distance}, {"FocDiff", &TBase::FocDiff},       {"FrmH", &TBase::FrmH},
-        {"FrmV", &TBase::FrmV},         {"CConf", &TBase::CConf},           {"TaillePhS", &TBase::TaillePhS},
-        {"CoeffPhS", &TBase::CoeffPhS}, {"HyperFoc", &TBase::HyperFoc},     {"Gr", &TBase::Gr},
-        {"ChObjH", &TBase::ChObjH},     {"ChObjV", &TBase::ChObjV},         {"DistMin", &TBase::DistMin},
-        {"DistMax", &TBase::DistMax},   {"Profchamp", &TBase::Profchamp},   {"CercleConf", &TBase::CercleConf},
-        {"FocEquival", &TBase::FocEquival}, {"VitesseMin", &TBase::VitesseMin},
+    static const std::map<QString, TEdit * TBase::*> edits{
+        {"Distance", &TBase::Distance},
+        {"FocDiff", &TBase::FocDiff},
+        {"FrmH", &TBase::FrmH},
+        {"FrmV", &TBase::FrmV},
+        {"CConf", &TBase::CConf},
+        {"TaillePhS", &TBase::TaillePhS},
+        {"CoeffPhS", &TBase::CoeffPhS},
+        {"HyperFoc", &TBase::HyperFoc},
+        {"Gr", &TBase::Gr},
+        {"ChObjH", &TBase::ChObjH},
+        {"ChObjV", &TBase::ChObjV},
+        {"DistMin", &TBase::DistMin},
+        {"DistMax", &TBase::DistMax},
+        {"Profchamp", &TBase::Profchamp},
+        {"CercleConf", &TBase::CercleConf},
+        {"FocEquival", &TBase::FocEquival},
+        {"VitesseMin", &TBase::VitesseMin},
     };
     return w.*edits.at(name);
 }
@@ -54,8 +65,8 @@ void markResultsOld(TBase& w)
 
 QString boxName(const TBase& w, const TEdit* box)
 {
-    static const char* const names[] = {"HyperFoc", "Gr",      "ChObjH",     "ChObjV",     "DistMin",
-                                        "DistMax",  "Profchamp", "CercleConf", "FocEquival", "VitesseMin"};
+    static const char* const names[] = {"HyperFoc", "Gr", "ChObjH", "ChObjV", "DistMin", "DistMax", "Profchamp",
+        "CercleConf", "FocEquival", "VitesseMin"};
     const auto boxes = w.resultBoxes();
     for (std::size_t i = 0; i < boxes.size(); ++i)
         if (boxes[i] == box)
@@ -137,11 +148,11 @@ void CalculTest::workedExample_data()
     QTest::addColumn<int>("ouverture");
     QTest::addColumn<QStringList>("texts"); // in the order of resultBoxes()
     QTest::newRow("defaults, F/5,6") << 5
-                                     << QStringList{"14.8 m", "0.00502", "7.1 m", "4.7 m", "5.99 m",
-                                                    "30.1 m", "24.186 m", "0.0300 mm", "50 mm", "1/55 s"};
+                                     << QStringList{"14.8 m", "0.00502", "7.1 m", "4.7 m", "5.99 m", "30.1 m",
+                                            "24.186 m", "0.0300 mm", "50 mm", "1/55 s"};
     QTest::newRow("F/8") << 6
-                         << QStringList{"10.4 m", "0.00502", "7.1 m", "4.7 m", "5.11 m",
-                                        "223. m", "218.100 m", "0.0300 mm", "50 mm", "1/55 s"};
+                         << QStringList{"10.4 m", "0.00502", "7.1 m", "4.7 m", "5.11 m", "223. m", "218.100 m",
+                                "0.0300 mm", "50 mm", "1/55 s"};
 }
 
 void CalculTest::workedExample()
@@ -169,12 +180,24 @@ void CalculTest::distances_data()
     QTest::addColumn<QString>("distMax"); // "" for any finite limit in metres
     QTest::addColumn<QString>("profchamp");
     // With 50 mm at F/5,6 the hyperfocal distance is 14.880952... m.
-    QTest::newRow("hyperfocal plus the focal length") << 11 << 5 << "14.930952380952381" << "Infini" << "Infinie";
-    QTest::newRow("beyond the hyperfocal distance") << 11 << 5 << "1000" << "Infini" << "Infinie";
-    QTest::newRow("just below the hyperfocal distance") << 11 << 5 << "14.88" << "" << "";
-    QTest::newRow("just beyond the focal length") << 11 << 5 << "0.0501" << "" << "< 1 mm";
-    QTest::newRow("limits closer than a millimetre") << 20 << 0 << "0.41" << "" << "< 1 mm";
-    QTest::newRow("blanks around") << 11 << 5 << " 10 " << "30.1 m" << "24.186 m";
+    QTest::newRow("hyperfocal plus the focal length") << 11 << 5 << "14.930952380952381"
+                                                      << "Infini"
+                                                      << "Infinie";
+    QTest::newRow("beyond the hyperfocal distance") << 11 << 5 << "1000"
+                                                    << "Infini"
+                                                    << "Infinie";
+    QTest::newRow("just below the hyperfocal distance") << 11 << 5 << "14.88"
+                                                        << ""
+                                                        << "";
+    QTest::newRow("just beyond the focal length") << 11 << 5 << "0.0501"
+                                                  << ""
+                                                  << "< 1 mm";
+    QTest::newRow("limits closer than a millimetre") << 20 << 0 << "0.41"
+                                                     << ""
+                                                     << "< 1 mm";
+    QTest::newRow("blanks around") << 11 << 5 << " 10 "
+                                   << "30.1 m"
+                                   << "24.186 m";
 }
 
 void CalculTest::distances()
@@ -254,20 +277,18 @@ void CalculTest::zoneAFailureEmptiesEveryResultNotWritten_data()
     QTest::newRow("other focal zero") << 8 << 21 << 5 << 0 << QStringList{"FocDiff=0"} << QStringList{};
     QTest::newRow("other focal negative") << 8 << 21 << 5 << 0 << QStringList{"FocDiff=-50"} << QStringList{};
     QTest::newRow("other format empty") << 12 << 11 << 5 << 0 << QStringList{"FrmH=", "FrmV="} << QStringList{};
-    QTest::newRow("other format width zero")
-        << 12 << 11 << 5 << 0 << QStringList{"FrmH=0", "FrmV=24"} << QStringList{};
+    QTest::newRow("other format width zero") << 12 << 11 << 5 << 0 << QStringList{"FrmH=0", "FrmV=24"} << QStringList{};
     QTest::newRow("other format height negative")
         << 12 << 11 << 5 << 0 << QStringList{"FrmH=36", "FrmV=-24"} << QStringList{};
-    QTest::newRow("other format both zero")
-        << 12 << 11 << 5 << 0 << QStringList{"FrmH=0", "FrmV=0"} << QStringList{};
-    QTest::newRow("imposed circle zero")
-        << 8 << 10 << 5 << 1 << QStringList{"CConf=0"} << QStringList{"FocEquival=35 mm"};
+    QTest::newRow("other format both zero") << 12 << 11 << 5 << 0 << QStringList{"FrmH=0", "FrmV=0"} << QStringList{};
+    QTest::newRow("imposed circle zero") << 8 << 10 << 5 << 1 << QStringList{"CConf=0"}
+                                         << QStringList{"FocEquival=35 mm"};
     QTest::newRow("imposed circle negative")
         << 8 << 10 << 5 << 1 << QStringList{"CConf=-0.03"} << QStringList{"FocEquival=35 mm"};
     QTest::newRow("imposed circle with a comma")
         << 8 << 10 << 5 << 1 << QStringList{"CConf=0,03"} << QStringList{"FocEquival=35 mm"};
-    QTest::newRow("photosite size zero")
-        << 8 << 10 << 5 << 2 << QStringList{"TaillePhS=0", "CoeffPhS=1.5"} << QStringList{"FocEquival=35 mm"};
+    QTest::newRow("photosite size zero") << 8 << 10 << 5 << 2 << QStringList{"TaillePhS=0", "CoeffPhS=1.5"}
+                                         << QStringList{"FocEquival=35 mm"};
     QTest::newRow("photosite coefficient negative")
         << 8 << 10 << 5 << 2 << QStringList{"TaillePhS=0.0043", "CoeffPhS=-1"} << QStringList{"FocEquival=35 mm"};
     QTest::newRow("photosite coefficient empty")
@@ -332,10 +353,14 @@ void CalculTest::shutterTime_data()
     QTest::addColumn<QString>("expected");
     // Near ties, where a constant in double precision (0.00003 or 1.1) or
     // rounding half away from zero would show one more.
-    QTest::newRow("15 mm") << 5 << "" << "1/16 s";
-    QTest::newRow("50 mm") << 11 << "" << "1/55 s";
-    QTest::newRow("other focal 95 mm") << 21 << "95" << "1/104 s";
-    QTest::newRow("other focal 175 mm") << 21 << "175" << "1/192 s";
+    QTest::newRow("15 mm") << 5 << ""
+                           << "1/16 s";
+    QTest::newRow("50 mm") << 11 << ""
+                           << "1/55 s";
+    QTest::newRow("other focal 95 mm") << 21 << "95"
+                                       << "1/104 s";
+    QTest::newRow("other focal 175 mm") << 21 << "175"
+                                        << "1/192 s";
 }
 
 void CalculTest::shutterTime()

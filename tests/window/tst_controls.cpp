@@ -75,9 +75,8 @@ private:
 
     TRadioGroup* makeRadio(EventLog& log)
     {
-        auto* radio = new TRadioGroup(QStringLiteral("Mode"), {QStringLiteral("un"), QStringLiteral("deux"),
-                                                               QStringLiteral("trois")},
-                                      host_.get());
+        auto* radio = new TRadioGroup(QStringLiteral("Mode"),
+            {QStringLiteral("un"), QStringLiteral("deux"), QStringLiteral("trois")}, host_.get());
         radio->setGeometry(0, 0, 304, 126);
         radio->OnClick = [&log, radio](QObject* sender) {
             ++log.count;
@@ -211,7 +210,7 @@ void ControlsTest::comboTypedTextSelectsOnlyAnEqualEntry()
     QCOMPARE(log.count, keystrokes); // each keystroke raises the change event
     QCOMPARE(log.sender, combo);
     QCOMPARE(combo->currentIndex(), expected);
-    QCOMPARE(log.indexSeen, expected); // already selected when the handler runs
+    QCOMPARE(log.indexSeen, expected);     // already selected when the handler runs
     QCOMPARE(combo->currentText(), typed); // the typed text stays as typed
     QCOMPARE(combo->lineEdit()->cursorPosition(), typed.size());
 

@@ -17,21 +17,51 @@ namespace {
 std::vector<std::pair<QString, QWidget*>> namedControls(TBase& w)
 {
     return {
-        {"Fermer", w.Fermer},       {"GroupBox1", w.GroupBox1}, {"GroupBox2", w.GroupBox2},
-        {"Aide", w.Aide},           {"ValDef", w.ValDef},       {"Label1", w.Label1},
-        {"FrmDiff", w.FrmDiff},     {"Label2", w.Label2},       {"AutreFoc", w.AutreFoc},
-        {"Label3", w.Label3},       {"Label4", w.Label4},       {"Format", w.Format},
-        {"Focale", w.Focale},       {"Ouverture", w.Ouverture}, {"Distance", w.Distance},
-        {"FocDiff", w.FocDiff},     {"FrmH", w.FrmH},           {"FrmV", w.FrmV},
-        {"CalculCoC", w.CalculCoC}, {"CConf", w.CConf},         {"TaillePhS", w.TaillePhS},
-        {"CoeffPhS", w.CoeffPhS},   {"Panel2", w.Panel2},       {"Panel1", w.Panel1},
-        {"Label5", w.Label5},       {"Label13", w.Label13},     {"Label14", w.Label14},
-        {"Label15", w.Label15},     {"Label6", w.Label6},       {"Label7", w.Label7},
-        {"Label8", w.Label8},       {"Label9", w.Label9},       {"Label10", w.Label10},
-        {"Label11", w.Label11},     {"Label12", w.Label12},     {"HyperFoc", w.HyperFoc},
-        {"Gr", w.Gr},               {"ChObjH", w.ChObjH},       {"ChObjV", w.ChObjV},
-        {"DistMin", w.DistMin},     {"DistMax", w.DistMax},     {"Profchamp", w.Profchamp},
-        {"CercleConf", w.CercleConf}, {"FocEquival", w.FocEquival}, {"VitesseMin", w.VitesseMin},
+        {"Fermer", w.Fermer},
+        {"GroupBox1", w.GroupBox1},
+        {"GroupBox2", w.GroupBox2},
+        {"Aide", w.Aide},
+        {"ValDef", w.ValDef},
+        {"Label1", w.Label1},
+        {"FrmDiff", w.FrmDiff},
+        {"Label2", w.Label2},
+        {"AutreFoc", w.AutreFoc},
+        {"Label3", w.Label3},
+        {"Label4", w.Label4},
+        {"Format", w.Format},
+        {"Focale", w.Focale},
+        {"Ouverture", w.Ouverture},
+        {"Distance", w.Distance},
+        {"FocDiff", w.FocDiff},
+        {"FrmH", w.FrmH},
+        {"FrmV", w.FrmV},
+        {"CalculCoC", w.CalculCoC},
+        {"CConf", w.CConf},
+        {"TaillePhS", w.TaillePhS},
+        {"CoeffPhS", w.CoeffPhS},
+        {"Panel2", w.Panel2},
+        {"Panel1", w.Panel1},
+        {"Label5", w.Label5},
+        {"Label13", w.Label13},
+        {"Label14", w.Label14},
+        {"Label15", w.Label15},
+        {"Label6", w.Label6},
+        {"Label7", w.Label7},
+        {"Label8", w.Label8},
+        {"Label9", w.Label9},
+        {"Label10", w.Label10},
+        {"Label11", w.Label11},
+        {"Label12", w.Label12},
+        {"HyperFoc", w.HyperFoc},
+        {"Gr", w.Gr},
+        {"ChObjH", w.ChObjH},
+        {"ChObjV", w.ChObjV},
+        {"DistMin", w.DistMin},
+        {"DistMax", w.DistMax},
+        {"Profchamp", w.Profchamp},
+        {"CercleConf", w.CercleConf},
+        {"FocEquival", w.FocEquival},
+        {"VitesseMin", w.VitesseMin},
     };
 }
 
@@ -138,7 +168,7 @@ void LayoutTest::font()
 {
     TBase& w = *w_;
     for (QWidget* widget : std::initializer_list<QWidget*>{&w, w.Fermer, w.GroupBox1, w.Format, w.Distance,
-                                                         w.CalculCoC->button(0), w.Label12, w.Panel1, w.HyperFoc}) {
+             w.CalculCoC->button(0), w.Label12, w.Panel1, w.HyperFoc}) {
         QCOMPARE(widget->font().family(), QStringLiteral("Arial"));
         QCOMPARE(widget->font().pixelSize(), 12);
     }
@@ -221,7 +251,7 @@ void LayoutTest::radioEntries()
 {
     TBase& w = *w_;
     const QStringList entries{QStringLiteral("Calculé (standard 30 µm pour le 24 x 36)"), QStringLiteral("Imposé"),
-                              QStringLiteral("Photosite")};
+        QStringLiteral("Photosite")};
     QCOMPARE(w.CalculCoC->count(), 3);
     w.show(); // the entries are laid out when the group gets its size
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -246,21 +276,20 @@ void LayoutTest::listEntries()
         return texts;
     };
     QCOMPARE(entries(w.Format),
-             (QStringList{"3,4 x 4,5 mm (1/3,2 \"]", "3,8 x 4,8 mm [1/3 \"]", "4,0x 5,3 mm [1/2,7 \"]",
-                          "4,2 x 5,5 mm [1/2,5 \"]", "4,8 x 6,4 mm [1/2 \"]", "5,3 x 7,2 mm [1/1,8 \"]",
-                          "6,6 x 8,8 mm [2/3 \"]", "15,1 x 22,7 [APS]", "24 x 36 mm [35 mm]", "4,5 x 6 cm", "6 x 6 cm",
-                          "6 x 9 cm", "Autre Format (mm)"}));
+        (QStringList{"3,4 x 4,5 mm (1/3,2 \"]", "3,8 x 4,8 mm [1/3 \"]", "4,0x 5,3 mm [1/2,7 \"]",
+            "4,2 x 5,5 mm [1/2,5 \"]", "4,8 x 6,4 mm [1/2 \"]", "5,3 x 7,2 mm [1/1,8 \"]", "6,6 x 8,8 mm [2/3 \"]",
+            "15,1 x 22,7 [APS]", "24 x 36 mm [35 mm]", "4,5 x 6 cm", "6 x 6 cm", "6 x 9 cm", "Autre Format (mm)"}));
     QCOMPARE(entries(w.Focale),
-             (QStringList{"3 mm", "5 mm", "7 mm", "10 mm", "12 mm", "15 mm", "18 mm", "20 mm", "24 mm", "28 mm",
-                          "35 mm", "50 mm", "70 mm", "85 mm", "100 mm", "135 mm", "150 mm", "180 mm", "210 mm",
-                          "300 mm", "400 mm", "Autre focale"}));
-    QCOMPARE(entries(w.Ouverture), (QStringList{"F/1", "F/1,4", "F/2", "F/2,8", "F/4", "F/5,6", "F/8", "F/11", "F/16",
-                                                "F/22", "F/32"}));
+        (QStringList{"3 mm", "5 mm", "7 mm", "10 mm", "12 mm", "15 mm", "18 mm", "20 mm", "24 mm", "28 mm", "35 mm",
+            "50 mm", "70 mm", "85 mm", "100 mm", "135 mm", "150 mm", "180 mm", "210 mm", "300 mm", "400 mm",
+            "Autre focale"}));
+    QCOMPARE(entries(w.Ouverture),
+        (QStringList{"F/1", "F/1,4", "F/2", "F/2,8", "F/4", "F/5,6", "F/8", "F/11", "F/16", "F/22", "F/32"}));
     QCOMPARE(w.Format->maxVisibleItems(), 9);
     QCOMPARE(w.Focale->maxVisibleItems(), 12);
     QCOMPARE(w.Ouverture->maxVisibleItems(), 11);
-    for (const QComboBox* box : {static_cast<QComboBox*>(w.Format), static_cast<QComboBox*>(w.Focale),
-                                 static_cast<QComboBox*>(w.Ouverture)}) {
+    for (const QComboBox* box :
+        {static_cast<QComboBox*>(w.Format), static_cast<QComboBox*>(w.Focale), static_cast<QComboBox*>(w.Ouverture)}) {
         QVERIFY(box->isEditable());
         QCOMPARE(box->insertPolicy(), QComboBox::NoInsert);
     }
@@ -313,8 +342,8 @@ void LayoutTest::accessibleNames()
 {
     TBase& w = *w_;
     QSet<QString> names;
-    std::vector<QWidget*> boxes{w.Format, w.Focale, w.Ouverture, w.Distance, w.FocDiff,  w.FrmH,
-                                w.FrmV,   w.CConf,  w.TaillePhS, w.CoeffPhS, w.CalculCoC};
+    std::vector<QWidget*> boxes{w.Format, w.Focale, w.Ouverture, w.Distance, w.FocDiff, w.FrmH, w.FrmV, w.CConf,
+        w.TaillePhS, w.CoeffPhS, w.CalculCoC};
     for (TEdit* box : w.resultBoxes())
         boxes.push_back(box);
     for (QWidget* box : boxes) {
@@ -338,10 +367,9 @@ void LayoutTest::tabOrder()
         control->setVisible(true);
     showActive();
 
-    const QStringList expected{"Format",   "Focale",   "Ouverture",  "Distance",   "FocDiff",    "FrmH",
-                               "FrmV",     "CalculCoC[0]", "CConf",  "TaillePhS",  "CoeffPhS",   "DistMax",
-                               "HyperFoc", "DistMin",  "Profchamp",  "CercleConf", "FocEquival", "VitesseMin",
-                               "Gr",       "ChObjH",   "ChObjV",     "Aide",       "ValDef",     "Fermer"};
+    const QStringList expected{"Format", "Focale", "Ouverture", "Distance", "FocDiff", "FrmH", "FrmV", "CalculCoC[0]",
+        "CConf", "TaillePhS", "CoeffPhS", "DistMax", "HyperFoc", "DistMin", "Profchamp", "CercleConf", "FocEquival",
+        "VitesseMin", "Gr", "ChObjH", "ChObjV", "Aide", "ValDef", "Fermer"};
     QStringList visited;
     for (int i = 0; i < expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
