@@ -4,10 +4,7 @@
 #include "window/base.h"
 
 #include <QFile>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <csignal>
 #include <memory>
@@ -38,20 +35,6 @@ QStringList inputs(const TBase& w)
         QString::number(w.Ouverture->currentIndex()), w.FocDiff->text(), w.FrmH->text(), w.FrmV->text(),
         w.CConf->text(), w.Distance->text(), QString::number(w.CalculCoC->itemIndex()), w.TaillePhS->text(),
         w.CoeffPhS->text()};
-}
-
-// Answers the closing report, once it shows, with the button of that text.
-void answerReport(const QString& button, QString* message)
-{
-    QTimer::singleShot(0, [button, message] {
-        auto* report = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!report)
-            return answerReport(button, message);
-        *message = report->text();
-        for (QAbstractButton* candidate : report->buttons())
-            if (candidate->text() == button)
-                candidate->click();
-    });
 }
 
 } // namespace
@@ -206,9 +189,10 @@ void TestSettings::failedWriteKeepsThePreviousFile()
         gone.remove();
     }
 
-    QString message;
-    answerReport(QStringLiteral("Continuer"), &message);
+    Report report;
+    answerNextReport(report, QStringLiteral("Continuer"));
     const bool closed = w.FormClose(&w);
+    const QString message = report.text;
     if (sizeLimit)
         setrlimit(RLIMIT_FSIZE, &saved);
     else
@@ -231,9 +215,10 @@ void TestSettings::readOnlyDirectory()
     writeFile("8\r\n");
     QFile::setPermissions(".", QFile::ReadOwner | QFile::ExeOwner);
     TBase w;
-    QString message;
-    answerReport(QStringLiteral("Continuer"), &message);
+    Report report;
+    answerNextReport(report, QStringLiteral("Continuer"));
     const bool closed = w.FormClose(&w);
+    const QString message = report.text;
     QFile::setPermissions(".", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(!closed);
     QVERIFY(message.contains(kFile));

@@ -5,10 +5,13 @@
 
 #include "numbers/numbers.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QLocale>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <clocale>
 
@@ -42,3 +45,31 @@ private:
     QString previous_;
     QTemporaryDir directory_;
 };
+
+// What the next modal message box said, once answered with one of its buttons.
+struct Report {
+    bool seen = false;
+    QString text;
+    QStringList buttons;
+};
+
+inline void answerNextReport(Report& report, const QString& answer)
+{
+    auto* poll = new QTimer(qApp);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, &report, answer] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        report.seen = true;
+        report.text = box->text();
+        for (QAbstractButton* button : box->buttons())
+            report.buttons << button->text();
+        for (QAbstractButton* button : box->buttons())
+            if (button->text() == answer)
+                button->click();
+    });
+    poll->start();
+}

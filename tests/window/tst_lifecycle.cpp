@@ -3,10 +3,7 @@
 #include "fixture.h"
 #include "window/base.h"
 
-#include <QAbstractButton>
-#include <QMessageBox>
 #include <QTest>
-#include <QTimer>
 
 #include <clocale>
 #include <memory>
@@ -19,33 +16,6 @@ class UnwritableSettings : public TBase {
     void EcritReglages() override { throw std::runtime_error("Impossible d'écrire UserCfg.txt : disque plein"); }
 };
 
-// What the next modal message box said, once answered with one of its buttons.
-struct Report {
-    bool seen = false;
-    QString text;
-    QStringList buttons;
-};
-
-void answerNextReport(Report& report, const QString& answer)
-{
-    auto* poll = new QTimer(qApp);
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, &report, answer] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        report.seen = true;
-        report.text = box->text();
-        for (QAbstractButton* button : box->buttons())
-            report.buttons << button->text();
-        for (QAbstractButton* button : box->buttons())
-            if (button->text() == answer)
-                button->click();
-    });
-    poll->start();
-}
 
 } // namespace
 
