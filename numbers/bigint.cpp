@@ -1,12 +1,20 @@
 #include "numbers/bigint.h"
 
 #include <algorithm>
-#include <cassert>
+#include <cstdlib>
 #include <charconv>
 
 namespace numbers::detail {
 
 namespace {
+// The conversions never need more than about 520 words; should that ever be
+// wrong, stop rather than write past the end.
+void ensureRoom(int words)
+{
+    if (words > BigUnsigned::kCapacity)
+        std::abort();
+}
+
 constexpr std::uint32_t kBillion = 1000000000u; // the largest power of ten in a word
 constexpr std::uint32_t kPowersOfTen[10] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, kBillion};
 } // namespace
@@ -53,8 +61,10 @@ void BigUnsigned::add(std::uint64_t value)
 {
     int i = 0;
     while (value != 0) {
-        if (i == size_)
+        if (i == size_) {
+            ensureRoom(size_ + 1);
             words_[size_++] = 0;
+        }
         std::uint64_t sum = std::uint64_t(words_[i]) + static_cast<std::uint32_t>(value);
         words_[i] = static_cast<std::uint32_t>(sum);
         value = (value >> 32) + (sum >> 32);
@@ -72,8 +82,10 @@ void BigUnsigned::addBig(const BigUnsigned& other)
         carry = sum >> 32;
     }
     size_ = n;
-    if (carry != 0)
+    if (carry != 0) {
+        ensureRoom(size_ + 1);
         words_[size_++] = static_cast<std::uint32_t>(carry);
+    }
 }
 
 void BigUnsigned::multiply(std::uint32_t factor)
@@ -85,7 +97,7 @@ void BigUnsigned::multiply(std::uint32_t factor)
         carry = product >> 32;
     }
     if (carry != 0) {
-        assert(size_ < kCapacity);
+        ensureRoom(size_ + 1);
         words_[size_++] = static_cast<std::uint32_t>(carry);
     }
     trim();
@@ -145,7 +157,7 @@ void BigUnsigned::shiftLeft(int bits)
         return;
     const int wordShift = bits / 32;
     const int bitShift = bits % 32;
-    assert(size_ + wordShift + 1 <= kCapacity);
+    ensureRoom(size_ + wordShift + 1);
     words_[size_ + wordShift] = 0;
     for (int i = size_ - 1; i >= 0; --i) {
         std::uint64_t w = std::uint64_t(words_[i]) << bitShift;
