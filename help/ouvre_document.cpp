@@ -6,7 +6,21 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
+
+// The opener left running at quit is never freed, on purpose: freeing it would
+// kill it. Said so to the leak checker, so that it reports only real leaks.
+void leaveBehind(QProcess* ouvreur)
+{
+    ouvreur->setParent(nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_ignore_object(ouvreur);
+#endif
+}
 
 // The desktop's service that opens a document with its associated application.
 const QString kOuvreur = QStringLiteral("xdg-open");
@@ -48,7 +62,7 @@ void OuvreDocument(const QString& directory, const QString& file)
     // Some openers keep running as long as the viewer they started: quitting the
     // calculator lets them be, instead of killing them with their object.
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, ouvreur,
-        [ouvreur] { ouvreur->setParent(nullptr); });
+        [ouvreur] { leaveBehind(ouvreur); });
 
     ouvreur->start();
 }
