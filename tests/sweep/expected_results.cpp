@@ -1,0 +1,164 @@
+// The optics of a depth-of-field calculator, with the window's failure rules:
+// an input that is not a positive number, or a step whose result is not a
+// finite number or an integer beyond 64 bits, fails its zone. Number texts are
+// read with the program's own reading, which has its own tests.
+#include "expected_results.h"
+
+#include "numbers/numbers.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+// Formats 0 to 11 (width, height in mm), focal lengths 0 to 20 (mm), f-numbers.
+constexpr long double kWidths[] = {4.5L, 4.8L, 5.3L, 5.5L, 6.4L, 7.2L, 8.8L, 22.7L, 36.0L, 60.0L, 60.0L, 90.0L};
+constexpr long double kHeights[] = {3.4L, 3.8L, 4.0L, 4.2L, 4.8L, 5.3L, 6.6L, 15.1L, 24.0L, 45.0L, 60.0L, 60.0L};
+constexpr long double kFocals[] = {
+    3, 5, 7, 10, 12, 15, 18, 20, 24, 28, 35, 50, 70, 85, 100, 135, 150, 180, 210, 300, 400};
+constexpr long double kApertures[] = {1.0L, 1.4L, 2.0L, 2.8L, 4.0L, 5.6L, 8.0L, 11.0L, 16.0L, 22.0L, 32.0L};
+constexpr int kOtherFormat = 12;
+constexpr int kOtherFocal = 21;
+
+struct Failed { };
+
+long double finite(long double value)
+{
+    if (!std::isfinite(value))
+        throw Failed{};
+    return value;
+}
+
+long double positive(const QString& text)
+{
+    long double value = 0;
+    try {
+        value = numbers::readReal(text.toStdString());
+    } catch (const numbers::ConversionError&) {
+        throw Failed{};
+    }
+    if (!(value > 0))
+        throw Failed{};
+    return value;
+}
+
+// Nearest integer, ties to even, within 64 bits.
+std::int64_t rounded(long double value)
+{
+    const long double nearest = std::nearbyint(value);
+    if (!(nearest >= -9223372036854775808.0L && nearest < 9223372036854775808.0L))
+        throw Failed{};
+    return static_cast<std::int64_t>(nearest);
+}
+
+ExpectedBox exact(const QString& text)
+{
+    return {ExpectedBox::Form::Exact, text, 0, 0, {}};
+}
+
+ExpectedBox cut(long double value, int digits, const QString& suffix)
+{
+    return {ExpectedBox::Form::Cut, {}, value, digits, suffix};
+}
+
+ExpectedBox fixed(long double value, int decimals, const QString& suffix)
+{
+    return {ExpectedBox::Form::Fixed, {}, value, decimals, suffix};
+}
+
+QString integer(std::int64_t value)
+{
+    return QString::number(static_cast<qlonglong>(value));
+}
+
+} // namespace
+
+QString SweepInputs::describe() const
+{
+    return QStringLiteral("format %1, focale %2, ouverture %3, mode %4, FrmH \"%5\", FrmV \"%6\", FocDiff \"%7\", "
+                          "CConf \"%8\", TaillePhS \"%9\", CoeffPhS \"%10\", Distance \"%11\"")
+        .arg(format)
+        .arg(focale)
+        .arg(ouverture)
+        .arg(mode)
+        .arg(frmH, frmV, focDiff, cconf, taillePhS, coeffPhS, distance);
+}
+
+Expected expectedResults(const SweepInputs& in)
+{
+    Expected e;
+    auto& box = e.boxes;
+    const long double diag24x36 = std::sqrt(36.0L * 36.0L + 24.0L * 24.0L);
+    try {
+        const long double f = in.focale == kOtherFocal ? positive(in.focDiff) : kFocals[in.focale];
+        long double width = 0;
+        long double height = 0;
+        if (in.format == kOtherFormat) {
+            width = positive(in.frmH);
+            height = positive(in.frmV);
+        } else {
+            width = kWidths[in.format];
+            height = kHeights[in.format];
+        }
+        const long double diag = finite(std::sqrt(finite(finite(width * width) + finite(height * height))));
+
+        // 24 x 36 equivalent focal length.
+        box[FocEquival] = exact(integer(rounded(finite(finite(f * diag24x36) / diag))) + " mm");
+
+        long double circle = 0;
+        if (in.mode == 0)
+            circle = finite(finite(diag * 0.03L) / diag24x36);
+        else if (in.mode == 1)
+            circle = positive(in.cconf);
+        else
+            circle = finite(positive(in.taillePhS) * positive(in.coeffPhS));
+
+        // Slowest hand-held time: 1.1 x f x 0.00003 x 1000 / c, in that order.
+        const long double time = finite(finite(finite(finite(1.1L * f) * 0.00003L) * 1000.0L) / circle);
+        box[VitesseMin] = exact("1/" + integer(rounded(time)) + " s");
+        box[CercleConf] = fixed(circle, 4, " mm");
+
+        const long double hyper = finite(finite(f * f) / finite(finite(kApertures[in.ouverture] * 1000.0L) * circle));
+        box[HyperFoc] = cut(hyper, 3, " m");
+        e.hyperM = hyper;
+        const long double focaleM = finite(f / 1000.0L);
+        e.focaleM = focaleM;
+
+        try {
+            long double distance = 0;
+            try {
+                distance = numbers::readReal(in.distance.toStdString());
+            } catch (const numbers::ConversionError&) {
+                throw Failed{};
+            }
+            // The subject lies beyond the focal length, or nothing is sharp.
+            if (!(distance > focaleM))
+                throw Failed{};
+            const long double near = finite(finite(distance * hyper) / finite(finite(hyper + distance) - focaleM));
+            ExpectedBox far = exact(QStringLiteral("Infini"));
+            ExpectedBox depth = exact(QStringLiteral("Infinie"));
+            if (distance < hyper) {
+                const long double farM = finite(finite(distance * hyper) / finite(hyper - finite(distance - focaleM)));
+                far = cut(farM, 3, " m");
+                const long double depthM = finite(farM - near);
+                depth = depthM >= 0.001L ? fixed(depthM, 3, " m") : exact(QStringLiteral("< 1 mm"));
+            }
+            const long double magnification = finite(focaleM / finite(distance - focaleM));
+            const long double fieldH = finite(finite(width / magnification) / 1000.0L);
+            const long double fieldV = finite(finite(height / magnification) / 1000.0L);
+            box[DistMin] = cut(near, 3, " m");
+            box[DistMax] = far;
+            box[Profchamp] = depth;
+            box[Gr] = cut(magnification, 3, {});
+            box[ChObjH] = cut(fieldH, 2, " m");
+            box[ChObjV] = cut(fieldV, 2, " m");
+        } catch (const Failed&) {
+            e.zoneBFailed = true;
+        }
+    } catch (const Failed&) {
+        // Every box not written before the failing step is emptied.
+        e.zoneAFailed = true;
+    }
+    return e;
+}
