@@ -232,8 +232,11 @@ void SweepTest::check(TBase& w, const SweepInputs& in, Reached& reached)
 
     // Near limit <= distance <= far limit, on the shown texts (cut, so at most
     // one last digit below the limit) and on the computed limits.
-    const auto near = readShown(w.DistMin->text().chopped(2));
-    const auto far = readShown(w.DistMax->text().chopped(2));
+    const auto inMetres = [](const QString& text) {
+        return text.endsWith(QLatin1String(" m")) ? readShown(text.chopped(2)) : std::nullopt;
+    };
+    const auto near = inMetres(w.DistMin->text());
+    const auto far = inMetres(w.DistMax->text());
     if (wrong.isEmpty() && near && !w.DistMax->text().isEmpty()) {
         const long double distance = w.DistanceM;
         const long double hair = distance * 4 * LDBL_EPSILON;
