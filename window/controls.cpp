@@ -75,7 +75,17 @@ TEdit::TEdit(QWidget* parent)
 
 void TEdit::setBackground(const QColor& colour)
 {
-    QPalette palette = this->palette();
+    // Every computation sets the background of all ten result boxes, nearly
+    // always to the colour they have: setting an equal palette again still
+    // costs Qt a resolution and comparison of the whole palette.
+    const QPalette& current = this->palette();
+    bool unchanged = true;
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        unchanged = unchanged && current.isBrushSet(group, QPalette::Base)
+            && current.brush(group, QPalette::Base) == QBrush(colour);
+    if (unchanged)
+        return;
+    QPalette palette = current;
     palette.setColor(QPalette::Base, colour);
     setPalette(palette);
 }
