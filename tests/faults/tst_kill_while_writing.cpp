@@ -32,14 +32,6 @@ QByteArray asBytes(const QStringList& lines)
     return lines.join("\r\n").toUtf8() + "\r\n";
 }
 
-QStringList inputs(const TBase& w)
-{
-    return {QString::number(w.Format->currentIndex()), QString::number(w.Focale->currentIndex()),
-        QString::number(w.Ouverture->currentIndex()), w.FocDiff->text(), w.FrmH->text(), w.FrmV->text(),
-        w.CConf->text(), w.Distance->text(), QString::number(w.CalculCoC->itemIndex()), w.TaillePhS->text(),
-        w.CoeffPhS->text()};
-}
-
 } // namespace
 
 class KillWhileWriting : public QObject {

@@ -28,15 +28,6 @@ void writeFile(const QByteArray& bytes)
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-// The inputs as one line per control, in the order of the file.
-QStringList inputs(const TBase& w)
-{
-    return {QString::number(w.Format->currentIndex()), QString::number(w.Focale->currentIndex()),
-        QString::number(w.Ouverture->currentIndex()), w.FocDiff->text(), w.FrmH->text(), w.FrmV->text(),
-        w.CConf->text(), w.Distance->text(), QString::number(w.CalculCoC->itemIndex()), w.TaillePhS->text(),
-        w.CoeffPhS->text()};
-}
-
 } // namespace
 
 class TestSettings : public QObject {

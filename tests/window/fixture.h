@@ -4,6 +4,7 @@
 #pragma once
 
 #include "numbers/numbers.h"
+#include "window/base.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -72,4 +73,13 @@ inline void answerNextReport(Report& report, const QString& answer)
                 button->click();
     });
     poll->start();
+}
+
+// The inputs of a window as the settings file holds them, one line per control.
+inline QStringList inputs(const TBase& w)
+{
+    return {QString::number(w.Format->currentIndex()), QString::number(w.Focale->currentIndex()),
+        QString::number(w.Ouverture->currentIndex()), w.FocDiff->text(), w.FrmH->text(), w.FrmV->text(),
+        w.CConf->text(), w.Distance->text(), QString::number(w.CalculCoC->itemIndex()), w.TaillePhS->text(),
+        w.CoeffPhS->text()};
 }
