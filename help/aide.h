@@ -13,3 +13,7 @@ void OuvreDocument(const QString& directory, const QString& file);
 
 // The warning box naming the file that could not be opened.
 void FichierAbsent(const QString& file);
+
+// The warning box for a page that exists but that the desktop could not show;
+// `raison` says why, in a few French words.
+void AffichageImpossible(const QString& file, const QString& raison);

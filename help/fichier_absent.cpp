@@ -15,3 +15,10 @@ void FichierAbsent(const QString& file)
     aide::avertisseur()(
         QStringLiteral("Warning"), QStringLiteral("Le fichier \"") + file + QStringLiteral("\" n'a pas été trouvé"));
 }
+
+void AffichageImpossible(const QString& file, const QString& raison)
+{
+    aide::avertisseur()(QStringLiteral("Aide"),
+        QStringLiteral("La page \"") + file + QStringLiteral("\" existe mais n'a pas pu être affichée : ") + raison
+            + QStringLiteral("."));
+}

@@ -129,5 +129,8 @@ private:
 
     bool Occupe = false;
     QStringList Reglages;
+    // The settings file found at creation was not restored in full: before it
+    // is replaced, it is kept as UserCfg.txt.bak.
+    bool GarderAncienFichier = false;
     char SeparateurSauve = '.';
 };

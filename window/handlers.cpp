@@ -3,6 +3,7 @@
 #include "window/base.h"
 
 #include "help/aide.h"
+#include "window/defaults.h"
 
 void TBase::FormatChange(QObject* Sender)
 {
@@ -56,12 +57,12 @@ void TBase::CalculCoCClick(QObject* Sender)
 
 void TBase::ValeursDefaut()
 {
-    Format->setCurrentIndex(8);
-    Focale->setCurrentIndex(11);
-    Ouverture->setCurrentIndex(5);
-    Distance->setText(QStringLiteral("10"));
-    CalculCoC->setItemIndex(0);
-    CoeffPhS->setText(QStringLiteral("1.5"));
+    Format->setCurrentIndex(defaut::kFormat);
+    Focale->setCurrentIndex(defaut::kFocale);
+    Ouverture->setCurrentIndex(defaut::kOuverture);
+    Distance->setText(QString::fromUtf8(defaut::kDistance));
+    CalculCoC->setItemIndex(defaut::kCalculCoC);
+    CoeffPhS->setText(QString::fromUtf8(defaut::kCoeffPhS));
 }
 
 void TBase::ValDefClick(QObject* /*Sender*/)

@@ -3,13 +3,15 @@
 #include "window/base.h"
 
 #include "numbers/numbers.h"
+#include "window/defaults.h"
 #include "window/settings_file.h"
 
-#include <stdexcept>
+#include <QStringDecoder>
 
 namespace {
 
 const QString kSettingsFile = QStringLiteral("UserCfg.txt");
+constexpr int kSettingsLines = 11;
 
 // A restoring that cannot go on: a line is missing or unreadable.
 struct UnreadableSettings { };
@@ -23,22 +25,34 @@ int readIndex(const QString& line)
     }
 }
 
-// An index outside the entries leaves the selection as it was; so does -1,
-// which would leave a catalogue with no entry to read.
-void selectEntry(TComboBox* list, int index)
+// An index outside the entries, -1 included, would leave the list on an entry
+// nobody chose, or on none: it gets its default entry instead. Returns whether
+// the index was taken.
+bool selectEntry(TComboBox* list, int index, int defaultIndex)
 {
-    if (index >= 0 && index < list->count())
-        list->setCurrentIndex(index);
+    const bool usable = index >= 0 && index < list->count();
+    list->setCurrentIndex(usable ? index : defaultIndex);
+    return usable;
+}
+
+bool isUtf8(const QByteArray& bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    [[maybe_unused]] const QString text = decoder.decode(bytes);
+    return !decoder.hasError();
 }
 
 } // namespace
 
 bool TBase::LitReglages()
 {
-    const std::optional<QStringList> lines = settings_file::readLines(kSettingsFile);
-    if (!lines)
+    // Whatever is found here and not restored in full is somebody's data:
+    // closing keeps a copy of it before writing ours.
+    GarderAncienFichier = settings_file::isRegularFile(kSettingsFile);
+    const std::optional<QByteArray> content = settings_file::readBytes(kSettingsFile);
+    if (!content)
         return false;
-    Reglages = *lines;
+    Reglages = settings_file::splitLines(*content);
 
     // Each step takes its line as it comes; what a step wrote before a later
     // one failed stays wherever the defaults do not overwrite it.
@@ -47,10 +61,11 @@ bool TBase::LitReglages()
             throw UnreadableSettings{};
         return Reglages[number - 1];
     };
+    bool everyIndexTaken = true;
     try {
-        selectEntry(Format, readIndex(line(1)));
-        selectEntry(Focale, readIndex(line(2)));
-        selectEntry(Ouverture, readIndex(line(3)));
+        everyIndexTaken &= selectEntry(Format, readIndex(line(1)), defaut::kFormat);
+        everyIndexTaken &= selectEntry(Focale, readIndex(line(2)), defaut::kFocale);
+        everyIndexTaken &= selectEntry(Ouverture, readIndex(line(3)), defaut::kOuverture);
         FocDiff->setText(line(4));
         FrmH->setText(line(5));
         FrmV->setText(line(6));
@@ -65,6 +80,7 @@ bool TBase::LitReglages()
     } catch (const UnreadableSettings&) {
         return false;
     }
+    GarderAncienFichier = !(everyIndexTaken && Reglages.size() == kSettingsLines && isUtf8(*content));
     return true;
 }
 
@@ -80,7 +96,12 @@ void TBase::EcritReglages()
     Reglages << QString::fromStdString(numbers::integerText(CalculCoC->itemIndex()));
     for (TEdit* box : {TaillePhS, CoeffPhS})
         Reglages << settings_file::asOneLine(box->text());
+
+    if (GarderAncienFichier && settings_file::isRegularFile(kSettingsFile))
+        settings_file::keepBackup(kSettingsFile);
     settings_file::writeLines(kSettingsFile, Reglages);
+    // From now on the file is ours.
+    GarderAncienFichier = false;
 }
 
 void TBase::FinDeSession()

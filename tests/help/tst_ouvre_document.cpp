@@ -1,5 +1,6 @@
-// OuvreDocument: hands the page to the desktop's opener, as an argument, and
-// turns every kind of refusal into the "not found" warning.
+// OuvreDocument: hands the page to the desktop's opener, as an argument; a
+// missing page gets the "not found" warning, a page the opener could not show
+// a warning that says why.
 
 #include "fake_opener.h"
 #include "help/aide.h"
@@ -36,6 +37,12 @@ class OuvreDocumentTest : public QObject {
     static QString warningFor(const QString& name)
     {
         return QString::fromUtf8("Le fichier \"%1\" n'a pas été trouvé").arg(name);
+    }
+
+    static QStringList notShown(const QString& reason)
+    {
+        return {"Aide",
+            QString::fromUtf8("La page \"profchamp.html\" existe mais n'a pas pu être affichée : %1.").arg(reason)};
     }
 
 private slots:
@@ -95,31 +102,33 @@ private slots:
     void openerOutcome_data()
     {
         QTest::addColumn<int>("exitCode"); // < 0: killed by a signal
-        QTest::addColumn<bool>("warned");
-        QTest::newRow("opened") << 0 << false;
-        QTest::newRow("bad request") << 1 << true;
-        QTest::newRow("no application for the type") << 3 << true;
-        QTest::newRow("action failed") << 4 << true;
-        QTest::newRow("killed") << -1 << true;
+        QTest::addColumn<QStringList>("warning");
+        const QString failed = QString::fromUtf8("le programme d'affichage a échoué");
+        QTest::newRow("opened") << 0 << QStringList{};
+        QTest::newRow("bad request") << 1 << notShown(failed);
+        QTest::newRow("file refused") << 2 << notShown(QString::fromUtf8("le fichier a été refusé"));
+        QTest::newRow("no application for the type")
+            << 3 << notShown(QString::fromUtf8("aucun programme pour afficher les pages HTML n'a été trouvé"));
+        QTest::newRow("action failed") << 4 << notShown(failed);
+        QTest::newRow("killed") << -1 << notShown(failed);
     }
 
-    // Any failure reported by the opener shows the warning, once, naming the
-    // file only; success shows nothing.
+    // A failure of the opener shows one warning that says why, naming the file
+    // only; success shows nothing.
     void openerOutcome()
     {
         QFETCH(int, exitCode);
-        QFETCH(bool, warned);
+        QFETCH(QStringList, warning);
         writePage("profchamp.html");
         putFirstOnPath(FakeOpener::write(tmp_->path(), exitCode).binDir);
 
         OuvreDocument(pageDir(), "profchamp.html");
 
         QTRY_COMPARE_WITH_TIMEOUT(openersOver_, 1, 10000);
-        const QStringList expected = warned ? QStringList{"Warning", warningFor("profchamp.html")} : QStringList{};
-        QCOMPARE(warnings_, expected);
+        QCOMPARE(warnings_, warning);
     }
 
-    // Without any opener on PATH, the request fails like a refused one.
+    // Without any opener on PATH, the page is there but cannot be shown.
     void noOpener()
     {
         writePage("profchamp.html");
@@ -130,7 +139,7 @@ private slots:
         OuvreDocument(pageDir(), "profchamp.html");
 
         QTRY_COMPARE_WITH_TIMEOUT(openersOver_, 1, 10000);
-        QCOMPARE(warnings_, QStringList({"Warning", warningFor("profchamp.html")}));
+        QCOMPARE(warnings_, notShown("xdg-open est introuvable"));
     }
 
     void missingPage_data()
@@ -181,7 +190,7 @@ private slots:
 
         opener.release();
         QTRY_COMPARE_WITH_TIMEOUT(openersOver_, 1, 10000);
-        QCOMPARE(warnings_, QStringList({"Warning", warningFor("profchamp.html")}));
+        QCOMPARE(warnings_, notShown(QString::fromUtf8("le programme d'affichage a échoué")));
     }
 };
 

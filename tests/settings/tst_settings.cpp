@@ -106,13 +106,17 @@ void TestSettings::restoring_data()
                                        << QStringList(fullInputs).replaceInStrings(QRegularExpression("^12$"), "10");
     QTest::newRow("mode -1 selects no mode") << QByteArray("8\r\n11\r\n5\r\n\r\n\r\n\r\n\r\n10\r\n-1\r\n\r\n1.5\r\n")
                                              << QStringList{"8", "11", "5", "", "", "", "", "10", "-1", "", "1.5"};
-    // An index outside a list leaves its selection; so does -1.
-    QTest::newRow("format index 99 keeps the selection")
+    // An index outside a list, -1 included, gives it its default entry (not the
+    // 6,6 x 8,8 mm and 18 mm the window is built with); the other lines stay.
+    QTest::newRow("format index 99 takes 24 x 36")
         << QByteArray("99\r\n21\r\n0\r\n\r\n\r\n\r\n\r\n3\r\n1\r\n\r\n2\r\n")
-        << QStringList{"6", "21", "0", "", "", "", "", "3", "1", "", "2"};
-    QTest::newRow("format index -1 keeps the selection")
+        << QStringList{"8", "21", "0", "", "", "", "", "3", "1", "", "2"};
+    QTest::newRow("indexes -1 and 11 take the defaults")
         << QByteArray("-1\r\n-1\r\n11\r\n\r\n\r\n\r\n\r\n3\r\n1\r\n\r\n2\r\n")
-        << QStringList{"6", "6", "5", "", "", "", "", "3", "1", "", "2"};
+        << QStringList{"8", "11", "5", "", "", "", "", "3", "1", "", "2"};
+    QTest::newRow("index past the focal list takes 50 mm")
+        << QByteArray("0\r\n22\r\n10\r\n\r\n\r\n\r\n\r\n3\r\n1\r\n\r\n2\r\n")
+        << QStringList{"0", "11", "10", "", "", "", "", "3", "1", "", "2"};
     // Failures: the defaults apply over whatever the earlier lines restored.
     QTest::newRow("no file") << QByteArray() << QStringList{"8", "11", "5", "", "", "", "", "10", "0", "", "1.5"};
     QTest::newRow("ends after line 7") << QByteArray("12\r\n21\r\n0\r\n42\r\n36\r\n24\r\n0.02\r\n")
