@@ -108,8 +108,13 @@ void TBase::Calcul()
             break;
         }
 
-        const std::int64_t vitesse = roundToInt64(CheckedReal(1.1L) * FocaleMm * 0.00003L * 1000.0L / CercleMm);
-        show(VitesseMin, "1/" + numbers::integerText(vitesse) + " s");
+        const CheckedReal frequence = CheckedReal(1.1L) * FocaleMm * 0.00003L * 1000.0L / CercleMm;
+        const std::int64_t vitesse = roundToInt64(frequence);
+        // Slower than half a second: whole seconds rather than "1/0 s".
+        if (vitesse == 0)
+            show(VitesseMin, numbers::integerText(roundToInt64(CheckedReal(1.0L) / frequence)) + " s");
+        else
+            show(VitesseMin, "1/" + numbers::integerText(vitesse) + " s");
         show(CercleConf, numbers::fixedText(CercleMm, 4) + " mm");
 
         const CheckedReal ouverture = entryValue(ValeurOuverture, Ouverture->currentIndex());

@@ -114,8 +114,10 @@ TComboBox::TComboBox(const QStringList& entries, int visibleRows, QWidget* paren
     });
     connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
         followTypedText(text);
+        typing_ = true;
         if (OnChange)
             OnChange(this);
+        typing_ = false;
     });
 }
 

@@ -49,11 +49,17 @@ public:
     // entry count leaves the selection as it was; -1 clears it.
     void setCurrentIndex(int index);
 
+    // While OnChange runs: whether typing in the box's text (keys, paste,
+    // undo) raised it, rather than choosing an entry.
+    bool isTyping() const { return typing_; }
+
     TNotifyEvent OnChange;
 
 private:
     void followTypedText(const QString& text);
     void showTextStart();
+
+    bool typing_ = false;
 };
 
 // Radio group: one entry per line. Until the group is first shown, setting the

@@ -5,6 +5,19 @@
 #include "help/aide.h"
 #include "window/defaults.h"
 
+namespace {
+
+// An entry chosen in a list (with the mouse, the arrow keys or the wheel)
+// leads on to the box that goes with it; typing in a list's text never takes
+// the cursor away from it.
+bool choisiDansUneListe(QObject* Sender)
+{
+    const auto* liste = dynamic_cast<TComboBox*>(Sender);
+    return liste && !liste->isTyping();
+}
+
+} // namespace
+
 void TBase::FormatChange(QObject* Sender)
 {
     if (Format->currentIndex() == Format->count() - 1) {
@@ -12,7 +25,7 @@ void TBase::FormatChange(QObject* Sender)
         FrmH->setEnabled(true);
         FrmV->setEnabled(true);
         // Whichever list was used, the other format is typed next.
-        if (dynamic_cast<QComboBox*>(Sender))
+        if (choisiDansUneListe(Sender))
             FrmH->setFocus();
     } else {
         FrmDiff->setEnabled(false);
@@ -28,7 +41,7 @@ void TBase::FocaleChange(QObject* Sender)
     if (Focale->currentIndex() == Focale->count() - 1) {
         AutreFoc->setEnabled(true);
         FocDiff->setEnabled(true);
-        if (dynamic_cast<QComboBox*>(Sender))
+        if (choisiDansUneListe(Sender))
             FocDiff->setFocus();
     } else {
         AutreFoc->setEnabled(false);

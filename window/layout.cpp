@@ -224,6 +224,11 @@ void TBase::wireEvents()
     Distance->OnChange = formatChange;
     CConf->OnChange = formatChange;
     TaillePhS->OnChange = formatChange;
+    // Every input recomputes: the other format and the photosite coefficient
+    // too, or the results of their former values would stay on show.
+    FrmH->OnChange = formatChange;
+    FrmV->OnChange = formatChange;
+    CoeffPhS->OnChange = formatChange;
     Focale->OnChange = focaleChange;
     FocDiff->OnChange = focaleChange;
     CalculCoC->OnClick = [this](QObject* Sender) { CalculCoCClick(Sender); };

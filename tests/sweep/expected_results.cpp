@@ -116,7 +116,10 @@ Expected expectedResults(const SweepInputs& in)
 
         // Slowest hand-held time: 1.1 x f x 0.00003 x 1000 / c, in that order.
         const long double time = finite(finite(finite(finite(1.1L * f) * 0.00003L) * 1000.0L) / circle);
-        box[VitesseMin] = exact("1/" + integer(rounded(time)) + " s");
+        // Slower than half a second it is shown in whole seconds.
+        const std::int64_t denominator = rounded(time);
+        box[VitesseMin] = denominator != 0 ? exact("1/" + integer(denominator) + " s")
+                                           : exact(integer(rounded(finite(1.0L / time))) + " s");
         box[CercleConf] = fixed(circle, 4, " mm");
 
         const long double hyper = finite(finite(f * f) / finite(finite(kApertures[in.ouverture] * 1000.0L) * circle));

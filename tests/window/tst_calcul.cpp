@@ -350,29 +350,56 @@ void CalculTest::shutterTime_data()
 {
     QTest::addColumn<int>("focale");
     QTest::addColumn<QString>("focDiff");
+    QTest::addColumn<QString>("circle"); // imposed; empty: computed from the format
     QTest::addColumn<QString>("expected");
     // Near ties, where a constant in double precision (0.00003 or 1.1) or
     // rounding half away from zero would show one more.
     QTest::newRow("15 mm") << 5 << ""
+                           << ""
                            << "1/16 s";
     QTest::newRow("50 mm") << 11 << ""
+                           << ""
                            << "1/55 s";
     QTest::newRow("other focal 95 mm") << 21 << "95"
+                                       << ""
                                        << "1/104 s";
     QTest::newRow("other focal 175 mm") << 21 << "175"
+                                        << ""
                                         << "1/192 s";
+    // Slower than half a second the denominator rounds to 0: whole seconds.
+    QTest::newRow("circle in micrometres, 1/0.055 s") << 11 << ""
+                                                      << "30"
+                                                      << "18 s";
+    QTest::newRow("just faster than half a second") << 11 << ""
+                                                    << "3.2"
+                                                    << "1/1 s";
+    QTest::newRow("just slower than half a second") << 11 << ""
+                                                    << "3.4"
+                                                    << "2 s";
+    QTest::newRow("a week") << 11 << ""
+                            << "1e6"
+                            << "606061 s";
+    QTest::newRow("seconds beyond 64 bits fail") << 11 << ""
+                                                 << "1e3000"
+                                                 << "";
 }
 
 void CalculTest::shutterTime()
 {
     QFETCH(int, focale);
     QFETCH(QString, focDiff);
+    QFETCH(QString, circle);
     QFETCH(QString, expected);
     TBase& w = *w_;
     w.Focale->setCurrentIndex(focale);
     w.FocDiff->setText(focDiff);
+    if (!circle.isEmpty()) {
+        w.CalculCoC->setItemIndex(1);
+        w.CConf->setText(circle);
+    }
     w.Calcul();
     QCOMPARE(w.VitesseMin->text(), expected);
+    QCOMPARE(w.VitesseMin->background(), expected.isEmpty() ? clEchec : clCream);
 }
 
 void CalculTest::photositeCircle()

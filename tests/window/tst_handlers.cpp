@@ -5,7 +5,9 @@
 
 #include "help/aide_hooks.h"
 
+#include <QClipboard>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -31,8 +33,11 @@ private slots:
 
     void startsInLine();
     void otherFormatEnablesAndFocusesItsBoxes();
-    void otherFormatTypedOnlyCountsAtTheNextRoutedChange();
-    void apertureKeystrokeMovesFocusToOtherFormat();
+    void otherFormatRecomputesAsItIsTyped();
+    void photositeCoefficientRecomputes();
+    void howTheApertureChangesDecidesTheFocus_data();
+    void howTheApertureChangesDecidesTheFocus();
+    void typingTheOtherFocalEntryKeepsTheCursor();
     void typingInDistanceKeepsTheFocus();
     void otherFocalEnablesFocusesAndRecomputesPerKeystroke();
     void leavingTheOtherEntriesDisables();
@@ -97,30 +102,107 @@ void HandlersTest::otherFormatEnablesAndFocusesItsBoxes()
     }
 }
 
-void HandlersTest::otherFormatTypedOnlyCountsAtTheNextRoutedChange()
+void HandlersTest::otherFormatRecomputesAsItIsTyped()
 {
     TBase& w = *w_;
     choose(w.Format, 12);
     QTest::keyClicks(w.FrmH, QStringLiteral("36"));
     QTest::keyClicks(w.FrmV, QStringLiteral("24"));
-    // FrmH and FrmV have no change handler.
-    QVERIFY(w.HyperFoc->text().isEmpty());
-
-    // Retyping the distance recomputes with the other format as it stands.
-    w.Distance->setFocus();
-    w.Distance->selectAll();
-    QTest::keyClicks(w.Distance, QStringLiteral("10"));
     QCOMPARE(resultTexts(), workedExample());
+
+    // A sensor six times smaller: nothing of the 36 x 24 stays on show.
+    w.FrmH->selectAll();
+    QTest::keyClick(w.FrmH, Qt::Key_6);
+    w.FrmV->setFocus();
+    w.FrmV->selectAll();
+    QTest::keyClick(w.FrmV, Qt::Key_4);
+    QCOMPARE(w.HyperFoc->text(), QStringLiteral("89.2 m"));
+    QCOMPARE(w.FocEquival->text(), QStringLiteral("300 mm"));
+    QCOMPARE(w.VitesseMin->text(), QStringLiteral("1/330 s"));
+    QCOMPARE(w.CercleConf->text(), QStringLiteral("0.0050 mm"));
+    for (TEdit* box : w.resultBoxes())
+        QCOMPARE(box->background(), clCream);
 }
 
-void HandlersTest::apertureKeystrokeMovesFocusToOtherFormat()
+void HandlersTest::photositeCoefficientRecomputes()
 {
     TBase& w = *w_;
+    w.CalculCoC->button(2)->click();
+    w.TaillePhS->setFocus();
+    QTest::keyClicks(w.TaillePhS, QStringLiteral("0.006"));
+    QCOMPARE(w.HyperFoc->text(), QStringLiteral("49.6 m"));
+
+    w.CoeffPhS->setFocus();
+    w.CoeffPhS->selectAll();
+    QTest::keyClick(w.CoeffPhS, Qt::Key_3);
+    QCOMPARE(w.HyperFoc->text(), QStringLiteral("24.8 m"));
+    QCOMPARE(w.CercleConf->text(), QStringLiteral("0.0180 mm"));
+    QCOMPARE(QApplication::focusWidget(), w.CoeffPhS);
+}
+
+void HandlersTest::howTheApertureChangesDecidesTheFocus_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("focusToOtherFormat");
+    // Typing in a list's text: the cursor stays, or the rest of what is typed
+    // would land in the other format's box.
+    QTest::newRow("keys") << "keys" << false;
+    QTest::newRow("paste") << "paste" << false;
+    QTest::newRow("undo") << "undo" << false;
+    // Choosing an entry leads on to the other format.
+    QTest::newRow("arrow key") << "arrow" << true;
+    QTest::newRow("wheel") << "wheel" << true;
+}
+
+void HandlersTest::howTheApertureChangesDecidesTheFocus()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, focusToOtherFormat);
+    TBase& w = *w_;
     choose(w.Format, 12);
+    QTest::keyClicks(w.FrmH, QStringLiteral("36"));
     w.Ouverture->setFocus();
-    QCOMPARE(QApplication::focusWidget(), w.Ouverture);
-    QTest::keyClick(w.Ouverture->lineEdit(), Qt::Key_8);
-    QCOMPARE(QApplication::focusWidget(), w.FrmH);
+    QLineEdit* text = w.Ouverture->lineEdit();
+    text->selectAll();
+
+    if (how == "keys") {
+        QTest::keyClicks(text, QStringLiteral("F/8"));
+    } else if (how == "paste") {
+        QGuiApplication::clipboard()->setText(QStringLiteral("F/8"));
+        QTest::keyClick(text, Qt::Key_V, Qt::ControlModifier);
+    } else if (how == "undo") {
+        QTest::keyClicks(text, QStringLiteral("F/8"));
+        QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
+    } else if (how == "arrow") {
+        QTest::keyClick(w.Ouverture, Qt::Key_Down);
+    } else {
+        const QPoint centre = w.Ouverture->rect().center();
+        QWheelEvent wheel(centre, w.Ouverture->mapToGlobal(centre), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
+            Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w.Ouverture, &wheel);
+    }
+
+    QCOMPARE(QApplication::focusWidget(), focusToOtherFormat ? static_cast<QWidget*>(w.FrmH) : w.Ouverture);
+    QCOMPARE(w.FrmH->text(), QStringLiteral("36"));
+    if (how == "keys" || how == "paste") {
+        QCOMPARE(text->text(), QStringLiteral("F/8"));
+        QCOMPARE(w.Ouverture->currentIndex(), 6);
+    } else if (!focusToOtherFormat) {
+        QVERIFY(text->text() != QStringLiteral("F/8"));
+    } else {
+        QCOMPARE(w.Ouverture->currentIndex(), 6);
+    }
+}
+
+void HandlersTest::typingTheOtherFocalEntryKeepsTheCursor()
+{
+    TBase& w = *w_;
+    w.Focale->setFocus();
+    w.Focale->lineEdit()->selectAll();
+    QTest::keyClicks(w.Focale->lineEdit(), QStringLiteral("Autre focale"));
+    QCOMPARE(w.Focale->currentIndex(), 21);
+    QVERIFY(w.FocDiff->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), w.Focale);
 }
 
 void HandlersTest::typingInDistanceKeepsTheFocus()
