@@ -1,4 +1,5 @@
 // Program entry: the window, in French down to the toolkit's own texts.
+#include "app/termination.h"
 #include "window/base.h"
 
 #include <QApplication>
@@ -7,11 +8,18 @@
 
 int main(int argc, char* argv[])
 {
+    catchTerminationSignals();
     QApplication application(argc, argv);
     QTranslator toolkitTexts;
     if (toolkitTexts.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         application.installTranslator(&toolkitTexts);
     TBase Base;
+    // Ended from outside: the settings are kept as at the end of a desktop
+    // session, and the program quits normally.
+    onTerminationSignal(&Base, [&Base] {
+        Base.FinDeSession();
+        QCoreApplication::exit(0);
+    });
     Base.show();
     return application.exec();
 }
