@@ -108,9 +108,8 @@ void TestSettings::restoring_data()
                                              << QStringList{"8", "11", "5", "", "", "", "", "10", "-1", "", "1.5"};
     // An index outside a list, -1 included, gives it its default entry (not the
     // 6,6 x 8,8 mm and 18 mm the window is built with); the other lines stay.
-    QTest::newRow("format index 99 takes 24 x 36")
-        << QByteArray("99\r\n21\r\n0\r\n\r\n\r\n\r\n\r\n3\r\n1\r\n\r\n2\r\n")
-        << QStringList{"8", "21", "0", "", "", "", "", "3", "1", "", "2"};
+    QTest::newRow("format index 99 takes 24 x 36") << QByteArray("99\r\n21\r\n0\r\n\r\n\r\n\r\n\r\n3\r\n1\r\n\r\n2\r\n")
+                                                   << QStringList{"8", "21", "0", "", "", "", "", "3", "1", "", "2"};
     QTest::newRow("indexes -1 and 11 take the defaults")
         << QByteArray("-1\r\n-1\r\n11\r\n\r\n\r\n\r\n\r\n3\r\n1\r\n\r\n2\r\n")
         << QStringList{"8", "11", "5", "", "", "", "", "3", "1", "", "2"};
@@ -203,11 +202,11 @@ void TestSettings::failedWriteKeepsThePreviousFile()
     }
 }
 
+// A folder that takes no new file, with no settings file to rewrite in place.
 void TestSettings::readOnlyDirectory()
 {
     if (geteuid() == 0)
         QSKIP("root writes into read-only directories");
-    writeFile("8\r\n");
     QFile::setPermissions(".", QFile::ReadOwner | QFile::ExeOwner);
     TBase w;
     Report report;
@@ -217,7 +216,7 @@ void TestSettings::readOnlyDirectory()
     QFile::setPermissions(".", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(!closed);
     QVERIFY(message.contains(kFile));
-    QCOMPARE(fileBytes(), QByteArray("8\r\n"));
+    QVERIFY(!QFile::exists(kFile));
 }
 
 void TestSettings::sessionEndWritesTheSettings()
