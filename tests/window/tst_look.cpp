@@ -155,18 +155,23 @@ void LookTest::withoutTheIconTheWindowStillOpens()
 
 void LookTest::designedColoursWhateverTheDesktop_data()
 {
-    QTest::addColumn<bool>("dark");
-    QTest::newRow("desktop's default palette") << false;
-    QTest::newRow("dark palette") << true;
+    QTest::addColumn<bool>("darkAtStart");
+    QTest::addColumn<bool>("darkWhileOpen");
+    QTest::newRow("desktop's default palette") << false << false;
+    QTest::newRow("dark palette") << true << false;
+    QTest::newRow("dark theme chosen while the window is open") << false << true;
 }
 
 void LookTest::designedColoursWhateverTheDesktop()
 {
-    QFETCH(bool, dark);
-    if (dark)
+    QFETCH(bool, darkAtStart);
+    QFETCH(bool, darkWhileOpen);
+    if (darkAtStart)
         QApplication::setPalette(darkPalette());
     InTemporaryDirectory directory;
     TBase w;
+    if (darkWhileOpen)
+        QApplication::setPalette(darkPalette());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
 
