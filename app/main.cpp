@@ -10,6 +10,8 @@ int main(int argc, char* argv[])
 {
     catchTerminationSignals();
     QApplication application(argc, argv);
+    // Task bars match the window with the installed menu entry, and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("profchamp"));
     QTranslator toolkitTexts;
     if (toolkitTexts.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         application.installTranslator(&toolkitTexts);

@@ -55,7 +55,7 @@ void paintCaptionOnFrame(QGroupBox* group)
 
 void setTextColour(QWidget* control, const QColor& colour)
 {
-    // Disabled controls keep the style's grey.
+    // Disabled controls keep the window's grey.
     QPalette palette = control->palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive})
         for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})

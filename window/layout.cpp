@@ -1,7 +1,10 @@
 // The window as designed: every control at its place, with its caption,
 // colour, tab order and initial state.
 #include "window/base.h"
+#include "window/designed_palette.h"
 #include "window/valdef_picture.h"
+#include "window/whole_entries_style.h"
+#include "window/window_icon.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -49,6 +52,11 @@ TBase::TBase()
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
         | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(680, 348);
+    // Its own colours and icon, whatever the desktop's theme; the controls
+    // made next take the colours from the window.
+    setPalette(designedPalette());
+    if (const QIcon icon = windowIconPicture(); !icon.isNull())
+        setWindowIcon(icon);
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(12);
     // Whole-pixel advances, as the designed label widths assume.
@@ -126,6 +134,7 @@ void TBase::buildInputs()
         173, 119, 130, 23);
     Ouverture->setCurrentIndex(5);
     Ouverture->setAccessibleName(QStringLiteral("Ouverture sélectionnée"));
+    showWholeEntries({Format, Focale, Ouverture}, this);
 
     Distance = place(inputBox(group, QStringLiteral("Distance du sujet (mètres)")), 230, 148, 73, 23);
     FocDiff = place(inputBox(group, QStringLiteral("Autre focale (mm)")), 230, 87, 73, 23);

@@ -25,6 +25,15 @@ cmp -s "$src/data/profchamp-launch" "$private/profchamp-launch" || fail "launche
 [ -f "$prefix/share/icons/hicolor/scalable/apps/profchamp.svg" ] || fail "icon"
 grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/profchamp.svg" || fail "icon is not SVG"
 
+# What a software centre and a Debian system look for.
+metainfo="$prefix/share/metainfo/profchamp.metainfo.xml"
+cmp -s "$src/data/profchamp.metainfo.xml" "$metainfo" || fail "AppStream entry"
+grep -q '<launchable type="desktop-id">profchamp.desktop</launchable>' "$metainfo" ||
+  fail "AppStream entry does not launch the menu entry"
+[ -f "$prefix/share/doc/profchamp/copyright" ] || fail "copyright"
+gzip -t "$prefix/share/doc/profchamp/changelog.gz" || fail "change log"
+gzip -dc "$prefix/share/man/man1/profchamp.1.gz" | grep -q '^\.TH PROFCHAMP 1' || fail "manual page"
+
 # bin/profchamp: a relative link, so the tree can move as a whole.
 link="$prefix/bin/profchamp"
 [ -L "$link" ] || fail "bin/profchamp is not a link"

@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# The Debian package as a user meets it: made by scripts/package, installed
+# with apt-get into a throwaway Debian 12 root (debootstrap minbase, kept
+# between runs so that only the first one downloads it), started there in an
+# empty folder on this test's own X server, closed, its eleven lines checked,
+# then removed, leaving no file of it behind.
+# Usage: install_deb.sh SOURCE_DIR ROOT_DIR
+set -euo pipefail
+src=$1 root=$2
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "SKIP: making and entering a Debian root (debootstrap, chroot) needs root"
+  exit 77
+fi
+
+tmp=$(mktemp -d)
+pids=()
+proc_mounted=
+cleanup() {
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  [ -z "$proc_mounted" ] || unmount_below "$root"
+  rm -rf "$tmp" "$root/tmp/dist" "$root/tmp/travail"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
+  DEBIAN_FRONTEND=noninteractive "$@"; }
+unmount_below() {
+  awk -v top="$1/" 'index($2, top) == 1 {print $2}' /proc/mounts | sort -r | while read -r point; do
+    umount -l "$point" || true
+  done
+}
+until_ok() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+
+"$src/scripts/package" >"$tmp/package.log" 2>&1 || { cat "$tmp/package.log"; fail "scripts/package"; }
+debs=("$src"/dist/profchamp_*_amd64.deb)
+deb=${debs[0]}
+[ -f "$deb" ] || fail "no package in dist/"
+
+# The Debian archive this machine installs from: the first one of its sources.
+mirror=$(sed -n 's/^URIs:[[:space:]]*\([^[:space:]]*\).*/\1/p' /etc/apt/sources.list.d/*.sources 2>/dev/null | head -n1)
+[ -n "$mirror" ] ||
+  mirror=$(sed -n 's/^deb[[:space:]]\+\(\[[^]]*\][[:space:]]\+\)\?\([^[:space:]]*\).*/\2/p' /etc/apt/sources.list 2>/dev/null |
+    head -n1)
+[ -n "$mirror" ] || fail "no Debian archive configured on this machine"
+
+ready="$root/.profchamp-root-ready"
+if [ ! -f "$ready" ]; then
+  echo "Making the Debian 12 root in $root from $mirror (first run only)"
+  # An interrupted debootstrap may leave its /proc mounted there: never
+  # delete through a mount point.
+  unmount_below "$root"
+  rm -rf --one-file-system "$root"
+  debootstrap --variant=minbase bookworm "$root" "$mirror" >"$tmp/debootstrap.log" 2>&1 ||
+    { tail -n 30 "$tmp/debootstrap.log"; fail "debootstrap"; }
+  # The same suites as this machine (updates and security too), so that the
+  # libraries match those the program was built against.
+  if ls /etc/apt/sources.list.d/*.sources >/dev/null 2>&1; then
+    cp /etc/apt/sources.list.d/*.sources "$root/etc/apt/sources.list.d/"
+    rm -f "$root/etc/apt/sources.list"
+  fi
+  in_root apt-get update -qq >"$tmp/update.log" 2>&1 || { cat "$tmp/update.log"; fail "apt-get update in the root"; }
+  touch "$ready"
+fi
+mount -t proc proc "$root/proc" 2>/dev/null && proc_mounted=1
+
+# Installed as a user would, from the file, with its dependencies.
+mkdir -p "$root/tmp/dist"
+cp "$deb" "$root/tmp/dist/"
+name=$(basename "$deb")
+install() { in_root sh -c "cd /tmp && apt-get install -y -q --no-install-recommends ./dist/$name" >"$tmp/install.log" 2>&1; }
+if ! install; then
+  # The lists kept from an earlier run may name versions the archive has since replaced.
+  in_root apt-get update -qq >/dev/null 2>&1 || true
+  install || { tail -n 30 "$tmp/install.log"; fail "apt-get install ./dist/$name"; }
+fi
+echo "Installed with: $(grep -c '^Setting up' "$tmp/install.log") packages set up"
+in_root dpkg-query -W -f='${Status}\n' profchamp | grep -q 'install ok installed' || fail "profchamp not installed"
+in_root dpkg-query -W -f='${Status}\n' fonts-liberation2 | grep -q 'install ok installed' ||
+  fail "the metric-compatible font did not come along"
+[ "$(readlink -f "$root/usr/bin/profchamp")" = "$root/usr/lib/profchamp/profchamp" ] || fail "/usr/bin/profchamp"
+launcher=$(sed -n 's/^Exec="\(.*\)"$/\1/p' "$root/usr/share/applications/profchamp.desktop")
+[ "$launcher" = /usr/lib/profchamp/profchamp-launch ] && [ -x "$root$launcher" ] || fail "menu entry runs '$launcher'"
+
+# A virtual screen and a window manager, so that Alt+F4 closes the window
+# (the installed program reaches the X server through its abstract socket).
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+pids+=($!)
+until_ok 20 test -s "$tmp/display" || fail "Xvfb did not start"
+display=":$(head -n1 "$tmp/display")"
+export DISPLAY=$display
+unset XAUTHORITY
+HOME="$tmp" openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
+pids+=($!)
+until_ok 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "openbox did not start"
+
+mkdir -p "$root/tmp/travail"
+in_root DISPLAY="$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=/tmp sh -c 'cd /tmp/travail && exec profchamp' \
+  >"$tmp/program.log" 2>&1 &
+program=$!
+pids+=("$program")
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Profondeur de champ' | head -n1) ||
+  { cat "$tmp/program.log"; fail "the installed program shows no window"; }
+until_ok 10 sh -c "xprop -id $window _NET_FRAME_EXTENTS | grep -q =" || fail "window not managed"
+timeout 10 xdotool windowactivate --sync "$window" || fail "window not activated"
+xdotool key --clearmodifiers alt+F4
+until_ok 20 sh -c "! kill -0 $program 2>/dev/null" || fail "the window did not close"
+status=0
+wait "$program" || status=$?
+[ "$status" -eq 0 ] || { cat "$tmp/program.log"; fail "exit status $status"; }
+
+settings="$root/tmp/travail/UserCfg.txt"
+[ -f "$settings" ] || fail "no UserCfg.txt in the working folder"
+[ "$(wc -l <"$settings")" -eq 11 ] || fail "not eleven lines"
+[ "$(grep -c $'\r$' "$settings")" -eq 11 ] || fail "lines not ended by CR LF"
+
+# Removed with what it brought along: none of its files stay.
+dpkg-deb -c "$deb" | awk '{print substr($6, 2)}' | grep -v '/$' >"$tmp/files"
+in_root apt-get purge -y -q --autoremove profchamp >"$tmp/purge.log" 2>&1 || { cat "$tmp/purge.log"; fail "apt-get purge"; }
+left=()
+while read -r file; do
+  [ -e "$root$file" ] || [ -L "$root$file" ] && left+=("$file")
+done <"$tmp/files"
+for dir in /usr/lib/profchamp /usr/share/doc/profchamp; do
+  [ -e "$root$dir" ] && left+=("$dir")
+done
+[ ${#left[@]} -eq 0 ] || fail "left behind: ${left[*]}"
+in_root dpkg-query -W -f='${Status}\n' fonts-liberation2 2>/dev/null | grep -q 'install ok installed' &&
+  fail "its dependencies stayed"
+echo "package installed, run, closed and removed: ok"

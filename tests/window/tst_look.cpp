@@ -1,0 +1,252 @@
+// How the window looks on any desktop: its own icon, its own colours with
+// readable texts whatever the desktop's palette, and whole entries in the
+// closed lists.
+#include "fixture.h"
+#include "window/base.h"
+
+#include <QGroupBox>
+#include <QImage>
+#include <QPushButton>
+#include <QStyleOptionComboBox>
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+// WCAG relative luminance and contrast ratio.
+double luminance(const QColor& colour)
+{
+    const auto linear = [](double channel) {
+        return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A desktop's dark theme, set for the whole application.
+QPalette darkPalette()
+{
+    QPalette dark;
+    const QColor face(53, 53, 53);
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const QColor text = group == QPalette::Disabled ? QColor(127, 127, 127) : QColor(Qt::white);
+        dark.setColor(group, QPalette::Window, face);
+        dark.setColor(group, QPalette::Button, face);
+        dark.setColor(group, QPalette::Base, QColor(35, 35, 35));
+        dark.setColor(group, QPalette::AlternateBase, face);
+        dark.setColor(group, QPalette::WindowText, text);
+        dark.setColor(group, QPalette::Text, text);
+        dark.setColor(group, QPalette::ButtonText, text);
+        dark.setColor(group, QPalette::Light, QColor(90, 90, 90));
+        dark.setColor(group, QPalette::Midlight, QColor(70, 70, 70));
+        dark.setColor(group, QPalette::Mid, QColor(40, 40, 40));
+        dark.setColor(group, QPalette::Dark, QColor(30, 30, 30));
+        dark.setColor(group, QPalette::Shadow, Qt::black);
+        dark.setColor(group, QPalette::Highlight, QColor(42, 130, 218));
+        dark.setColor(group, QPalette::HighlightedText, Qt::black);
+    }
+    return dark;
+}
+
+// What lies behind a control's text, as it paints it: input boxes and buttons
+// fill their own background, a group box fills the room of its caption, and
+// anything else shows the first parent that fills its background.
+QColor background(const QWidget* control, QPalette::ColorGroup group)
+{
+    if (qobject_cast<const QLineEdit*>(control))
+        return control->palette().color(group, QPalette::Base);
+    if (qobject_cast<const QPushButton*>(control))
+        return control->palette().color(group, QPalette::Button);
+    if (qobject_cast<const QGroupBox*>(control))
+        return control->palette().color(group, QPalette::Window);
+    const QWidget* filled = control;
+    while (!filled->autoFillBackground() && !filled->isWindow())
+        filled = filled->parentWidget();
+    return filled->palette().color(group, filled->backgroundRole());
+}
+
+QString textOf(const QWidget* control)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(control))
+        return label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+        return button->text();
+    if (const auto* group = qobject_cast<const QGroupBox*>(control))
+        return group->title();
+    if (qobject_cast<const QLineEdit*>(control))
+        return control->accessibleName().isEmpty() ? control->parentWidget()->accessibleName()
+                                                   : control->accessibleName();
+    return {};
+}
+
+TComboBox* listNamed(const TBase& w, const QString& name)
+{
+    return name == "Format" ? w.Format : name == "Focale" ? w.Focale : w.Ouverture;
+}
+
+} // namespace
+
+class LookTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        pinLocale();
+        desktopPalette_ = QApplication::palette();
+    }
+    void cleanup() { QApplication::setPalette(desktopPalette_); }
+
+    void iconIsTheShippedPicture();
+    void withoutTheIconTheWindowStillOpens();
+    void designedColoursWhateverTheDesktop_data();
+    void designedColoursWhateverTheDesktop();
+    void closedListsShowWholeEntries_data();
+    void closedListsShowWholeEntries();
+
+private:
+    QPalette desktopPalette_;
+};
+
+void LookTest::iconIsTheShippedPicture()
+{
+    InTemporaryDirectory directory;
+    TBase w;
+    const QIcon icon = w.windowIcon();
+    QVERIFY(!icon.isNull());
+    QVERIFY(icon.cacheKey() != QApplication::windowIcon().cacheKey());
+
+    const QIcon shipped(QStringLiteral(PROFCHAMP_ICON_FILE));
+    for (const int size : {16, 32, 48, 64}) {
+        const QImage picture = icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(picture.size(), QSize(size, size));
+        QCOMPARE(picture, shipped.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32));
+    }
+    // A few places of the 64-pixel picture: the dark and light blues of the
+    // face, the green zone of sharpness and the lens.
+    const QImage picture = icon.pixmap(64, 64).toImage();
+    QCOMPARE(picture.pixelColor(30, 56), QColor(0x2b, 0x4f, 0xa8));
+    QCOMPARE(picture.pixelColor(30, 10), QColor(0x3a, 0x63, 0xc4));
+    QCOMPARE(picture.pixelColor(43, 30), QColor(0x8f, 0xe0, 0x8f));
+    QCOMPARE(picture.pixelColor(19, 32), QColor(0x6f, 0x8f, 0xd8));
+}
+
+void LookTest::withoutTheIconTheWindowStillOpens()
+{
+    // As built from the window's sources alone, without the compiled-in icon.
+    Q_CLEANUP_RESOURCE(window_icon);
+    {
+        InTemporaryDirectory directory;
+        TBase w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+        QVERIFY(!w.HyperFoc->text().isEmpty());
+    }
+    Q_INIT_RESOURCE(window_icon);
+}
+
+void LookTest::designedColoursWhateverTheDesktop_data()
+{
+    QTest::addColumn<bool>("darkAtStart");
+    QTest::addColumn<bool>("darkWhileOpen");
+    QTest::newRow("desktop's default palette") << false << false;
+    QTest::newRow("dark palette") << true << false;
+    QTest::newRow("dark theme chosen while the window is open") << false << true;
+}
+
+void LookTest::designedColoursWhateverTheDesktop()
+{
+    QFETCH(bool, darkAtStart);
+    QFETCH(bool, darkWhileOpen);
+    if (darkAtStart)
+        QApplication::setPalette(darkPalette());
+    InTemporaryDirectory directory;
+    TBase w;
+    if (darkWhileOpen)
+        QApplication::setPalette(darkPalette());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    // Every text, enabled or disabled, stands out from what is behind it.
+    int texts = 0;
+    for (const QWidget* control : w.findChildren<QWidget*>()) {
+        const QString text = textOf(control);
+        if (text.trimmed().isEmpty())
+            continue;
+        ++texts;
+        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            const double least = group == QPalette::Disabled ? 3.0 : 4.5;
+            const QColor ink = control->palette().color(group, control->foregroundRole());
+            const double ratio = contrast(ink, background(control, group));
+            QVERIFY2(ratio >= least,
+                qPrintable(QStringLiteral("\"%1\" (group %2): %3:1").arg(text).arg(group).arg(ratio, 0, 'f', 2)));
+        }
+    }
+    // Labels, captions, radio entries, buttons, inputs and results were all seen.
+    QVERIFY(texts >= 40);
+
+    // The designed backgrounds, as painted.
+    const QColor face(240, 240, 240);
+    QCOMPARE(w.palette().color(QPalette::Window), face);
+    QCOMPARE(w.grab().toImage().pixelColor(5, 340), face);
+    QCOMPARE(w.Distance->palette().color(QPalette::Base), QColor(Qt::white));
+    QCOMPARE(w.Format->lineEdit()->palette().color(QPalette::Base), QColor(Qt::white));
+    for (TEdit* box : w.resultBoxes())
+        QCOMPARE(box->palette().color(QPalette::Base), clCream);
+}
+
+void LookTest::closedListsShowWholeEntries_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("entry");
+    InTemporaryDirectory directory;
+    TBase w;
+    for (const QString name : {"Format", "Focale", "Ouverture"}) {
+        const TComboBox* box = listNamed(w, name);
+        for (int i = 0; i < box->count(); ++i)
+            QTest::addRow("%s %s", qPrintable(name), qPrintable(box->itemText(i))) << name << i;
+    }
+}
+
+void LookTest::closedListsShowWholeEntries()
+{
+    QFETCH(QString, list);
+    QFETCH(int, entry);
+    InTemporaryDirectory directory;
+    TBase w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    TComboBox* box = listNamed(w, list);
+    box->setCurrentIndex(entry);
+
+    // The designed size and the window's font stay.
+    QCOMPARE(box->size(), list == "Format" ? QSize(131, 23) : QSize(130, 23));
+    QCOMPARE(box->font(), w.font());
+
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = true;
+    option.frame = box->hasFrame();
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    QCOMPARE(box->lineEdit()->geometry(), field);
+    // The line edit keeps 2 pixels on each side of its text.
+    const int textWidth = QFontMetrics(w.font()).horizontalAdvance(box->itemText(entry));
+    QVERIFY2(field.width() - 2 * 2 >= textWidth,
+        qPrintable(QStringLiteral("text area %1, text %2").arg(field.width() - 4).arg(textWidth)));
+    // The arrow keeps room to be seen and clicked, inside the box.
+    const QRect arrow = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box);
+    QVERIFY(arrow.width() >= 10);
+    QVERIFY(box->rect().contains(arrow));
+    QVERIFY(!arrow.intersects(field));
+}
+
+QTEST_MAIN(LookTest)
+#include "tst_look.moc"
