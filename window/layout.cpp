@@ -1,12 +1,12 @@
 // The window as designed: every control at its place, with its caption,
 // colour, tab order and initial state.
 #include "window/base.h"
+#include "window/toolkit_pictures.h"
 #include "window/valdef_picture.h"
 
 #include <QApplication>
 #include <QScreen>
 #include <QSessionManager>
-#include <QStyle>
 
 namespace {
 
@@ -66,12 +66,10 @@ TBase::TBase()
 
 void TBase::buildControls()
 {
-    Fermer = place(new TBitBtn(QStringLiteral("Fermer"), style()->standardIcon(QStyle::SP_DialogCloseButton), this),
-        591, 310, 75, 26);
+    Fermer = place(new TBitBtn(QStringLiteral("Fermer"), closePicture(), this), 591, 310, 75, 26);
     GroupBox1 = place(new TGroupBox(QStringLiteral(" Données de départ "), this), 10, 8, 318, 326);
     GroupBox2 = place(new TGroupBox(QStringLiteral(" Données calculées "), this), 336, 8, 335, 290);
-    Aide = place(new TBitBtn(QStringLiteral("Aide"), style()->standardIcon(QStyle::SP_DialogHelpButton), this), 344,
-        310, 75, 26);
+    Aide = place(new TBitBtn(QStringLiteral("Aide"), helpPicture(), this), 344, 310, 75, 26);
     ValDef = place(new TBitBtn(QStringLiteral("Valeurs par défaut"), valDefPicture(), this), 433, 310, 144, 26);
     setTextColour(GroupBox1, kBlue);
     setTextColour(GroupBox2, kBlue);
