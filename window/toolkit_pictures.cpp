@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QIconEngine>
 #include <QStyle>
+
+#include <utility>
 
 namespace {
 
@@ -11,19 +14,67 @@ namespace {
 const QString kBuiltInPictures = QStringLiteral(":/qt-project.org/styles/commonstyle/images/");
 constexpr int kDrawnSizes[] = {16, 32, 128};
 
+QString pictureFile(const QString& name, int size)
+{
+    return QStringLiteral("%1%2-%3.png").arg(kBuiltInPictures, name).arg(size);
+}
+
+// A built-in picture whose files are read when it is first drawn: QIcon reads
+// and decodes every file as soon as it is added, and the window need not wait
+// for that before it is shown. Once read, the picture is drawn by a plain
+// QIcon of those files, exactly as the style would draw its own.
+class BuiltInPicture : public QIconEngine {
+public:
+    explicit BuiltInPicture(QString name)
+        : name_(std::move(name))
+    {
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        picture().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return picture().pixmap(size, 1.0, mode, state);
+    }
+    // The size comes in device pixels, already multiplied by the scale.
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal /*scale*/) override
+    {
+        return picture().pixmap(size, 1.0, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return picture().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return picture().availableSizes(mode, state);
+    }
+    bool isNull() override { return false; }
+    QIconEngine* clone() const override { return new BuiltInPicture(*this); }
+
+private:
+    const QIcon& picture()
+    {
+        if (picture_.isNull())
+            for (const int size : kDrawnSizes)
+                picture_.addFile(pictureFile(name_, size), QSize(size, size));
+        return picture_;
+    }
+
+    QString name_;
+    QIcon picture_;
+};
+
 // Asking the style for a standard picture first searches the icon theme,
 // which reads every index.theme on the system; the built-in files are what
 // it falls back to when the theme has nothing.
 QIcon builtInPicture(const QString& name, QStyle::StandardPixmap fallback)
 {
-    const auto path = [&name](int size) { return QStringLiteral("%1%2-%3.png").arg(kBuiltInPictures, name).arg(size); };
-    if (!QFile::exists(path(kDrawnSizes[0])))
+    if (!QFile::exists(pictureFile(name, kDrawnSizes[0])))
         return QApplication::style()->standardIcon(fallback);
-    QIcon picture;
-    // With its size given, each file is read only when drawn at that size.
-    for (const int size : kDrawnSizes)
-        picture.addFile(path(size), QSize(size, size));
-    return picture;
+    return QIcon(new BuiltInPicture(name));
 }
 
 } // namespace
