@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QIconEngine>
+#include <QImageReader>
+#include <QPixmap>
 #include <QStyle>
 
 #include <utility>
@@ -22,7 +24,7 @@ QString pictureFile(const QString& name, int size)
 // A built-in picture whose files are read when it is first drawn: QIcon reads
 // and decodes every file as soon as it is added, and the window need not wait
 // for that before it is shown. Once read, the picture is drawn by a plain
-// QIcon of those files, exactly as the style would draw its own.
+// QIcon of those pictures, exactly as the style would draw its own.
 class BuiltInPicture : public QIconEngine {
 public:
     explicit BuiltInPicture(QString name)
@@ -58,8 +60,13 @@ private:
     const QIcon& picture()
     {
         if (picture_.isNull())
-            for (const int size : kDrawnSizes)
-                picture_.addFile(pictureFile(name_, size), QSize(size, size));
+            for (const int size : kDrawnSizes) {
+                // Known to be PNG: a reader left to find out loads every image
+                // plugin to ask it.
+                QImageReader reader(pictureFile(name_, size), "png");
+                reader.setAutoDetectImageFormat(false);
+                picture_.addPixmap(QPixmap::fromImage(reader.read()));
+            }
         return picture_;
     }
 
