@@ -55,7 +55,13 @@ TBase::TBase()
     font.setHintingPreference(QFont::PreferFullHinting);
     setFont(font);
 
+    // A line edit first lays its text out in the application's font, before
+    // it takes its own: with the window's font there meanwhile, that other
+    // font is never loaded (the help page's warning box keeps it).
+    const QFont applicationFont = QApplication::font();
+    QApplication::setFont(font);
     buildControls();
+    QApplication::setFont(applicationFont);
     chainTabOrder();
     wireEvents();
     FormCreate(this);
