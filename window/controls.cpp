@@ -2,6 +2,8 @@
 
 #include <QAbstractItemView>
 #include <QButtonGroup>
+#include <QChildEvent>
+#include <QCompleter>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPalette>
@@ -98,14 +100,20 @@ QColor TEdit::background() const
 TComboBox::TComboBox(const QStringList& entries, int visibleRows, QWidget* parent)
     : QComboBox(parent)
 {
-    setEditable(true);
-    setInsertPolicy(QComboBox::NoInsert);
+    // Editable through a line given ready-made: setEditable would build the
+    // dropped-down list at once.
+    auto* line = new QLineEdit(this);
     // No completion: the text holds exactly what was typed, and Qt's own
-    // matching when editing ends stays case-sensitive, like ours.
+    // matching when editing ends stays case-sensitive, like ours. A line that
+    // already has a completer is not given the box's own, which would be built
+    // over the entries for nothing; the line owns this empty one.
+    line->setCompleter(new QCompleter(line));
+    setLineEdit(line);
     setCompleter(nullptr);
+    setInsertPolicy(QComboBox::NoInsert);
     addItems(entries);
     setMaxVisibleItems(visibleRows);
-    setItemDelegate(new FixedRowHeight(this));
+    built_ = true;
 
     connect(this, &QComboBox::activated, this, [this] {
         showTextStart();
@@ -119,6 +127,41 @@ TComboBox::TComboBox(const QStringList& entries, int visibleRows, QWidget* paren
             OnChange(this);
         typing_ = false;
     });
+}
+
+QAbstractItemView* TComboBox::view() const
+{
+    const_cast<TComboBox*>(this)->fixRowHeight();
+    return QComboBox::view();
+}
+
+QAbstractItemDelegate* TComboBox::itemDelegate() const
+{
+    return view()->itemDelegate();
+}
+
+void TComboBox::showPopup()
+{
+    fixRowHeight();
+    QComboBox::showPopup();
+}
+
+void TComboBox::fixRowHeight()
+{
+    if (rowHeightFixed_)
+        return;
+    rowHeightFixed_ = true;
+    setItemDelegate(new FixedRowHeight(this));
+}
+
+void TComboBox::childEvent(QChildEvent* event)
+{
+    QComboBox::childEvent(event);
+    // The list may also be built by Qt itself (accessibility asks for it); it
+    // is still being built now, so its rows are given their height just after.
+    if (built_ && event->added() && !rowHeightFixed_ && event->child()->isWidgetType())
+        QMetaObject::invokeMethod(
+            this, [this] { fixRowHeight(); }, Qt::QueuedConnection);
 }
 
 void TComboBox::setCurrentIndex(int index)

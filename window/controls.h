@@ -15,6 +15,8 @@
 #include <functional>
 #include <vector>
 
+class QAbstractItemDelegate;
+class QAbstractItemView;
 class QButtonGroup;
 
 // A change or click handler; the argument is the control that raised the event.
@@ -41,6 +43,8 @@ public:
 // Editable choice box. Setting the selection raises nothing; choosing an entry
 // or typing raises OnChange. Typed text is never inserted as an entry: text
 // equal to an entry selects it, any other text leaves no selection (-1).
+// Its dropped-down list, with rows 15 pixels high, is built when first asked
+// for: most starts never open it.
 class TComboBox : public QComboBox {
 public:
     TComboBox(const QStringList& entries, int visibleRows, QWidget* parent);
@@ -53,13 +57,25 @@ public:
     // undo) raised it, rather than choosing an entry.
     bool isTyping() const { return typing_; }
 
+    // Hide QComboBox's own: the list and its row drawer as they are shown.
+    QAbstractItemView* view() const;
+    QAbstractItemDelegate* itemDelegate() const;
+
+    void showPopup() override;
+
     TNotifyEvent OnChange;
 
+protected:
+    void childEvent(QChildEvent* event) override;
+
 private:
+    void fixRowHeight();
     void followTypedText(const QString& text);
     void showTextStart();
 
     bool typing_ = false;
+    bool built_ = false;
+    bool rowHeightFixed_ = false;
 };
 
 // Radio group: one entry per line. Until the group is first shown, setting the

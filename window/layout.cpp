@@ -2,6 +2,7 @@
 // colour, tab order and initial state.
 #include "window/base.h"
 #include "window/designed_palette.h"
+#include "window/toolkit_pictures.h"
 #include "window/valdef_picture.h"
 #include "window/whole_entries_style.h"
 #include "window/window_icon.h"
@@ -9,7 +10,6 @@
 #include <QApplication>
 #include <QScreen>
 #include <QSessionManager>
-#include <QStyle>
 
 namespace {
 
@@ -63,7 +63,13 @@ TBase::TBase()
     font.setHintingPreference(QFont::PreferFullHinting);
     setFont(font);
 
+    // A line edit first lays its text out in the application's font, before
+    // it takes its own: with the window's font there meanwhile, that other
+    // font is never loaded (the help page's warning box keeps it).
+    const QFont applicationFont = QApplication::font();
+    QApplication::setFont(font);
     buildControls();
+    QApplication::setFont(applicationFont);
     chainTabOrder();
     wireEvents();
     FormCreate(this);
@@ -74,12 +80,10 @@ TBase::TBase()
 
 void TBase::buildControls()
 {
-    Fermer = place(new TBitBtn(QStringLiteral("Fermer"), style()->standardIcon(QStyle::SP_DialogCloseButton), this),
-        591, 310, 75, 26);
+    Fermer = place(new TBitBtn(QStringLiteral("Fermer"), closePicture(), this), 591, 310, 75, 26);
     GroupBox1 = place(new TGroupBox(QStringLiteral(" Données de départ "), this), 10, 8, 318, 326);
     GroupBox2 = place(new TGroupBox(QStringLiteral(" Données calculées "), this), 336, 8, 335, 290);
-    Aide = place(new TBitBtn(QStringLiteral("Aide"), style()->standardIcon(QStyle::SP_DialogHelpButton), this), 344,
-        310, 75, 26);
+    Aide = place(new TBitBtn(QStringLiteral("Aide"), helpPicture(), this), 344, 310, 75, 26);
     ValDef = place(new TBitBtn(QStringLiteral("Valeurs par défaut"), valDefPicture(), this), 433, 310, 144, 26);
     setTextColour(GroupBox1, kBlue);
     setTextColour(GroupBox2, kBlue);

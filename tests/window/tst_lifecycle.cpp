@@ -16,7 +16,6 @@ class UnwritableSettings : public TBase {
     void EcritReglages() override { throw std::runtime_error("Impossible d'écrire UserCfg.txt : disque plein"); }
 };
 
-
 } // namespace
 
 class LifecycleTest : public QObject {
@@ -39,6 +38,7 @@ private slots:
     void failedWriteGoOnKeepsTheWindowWithPoints();
     void failedWriteQuitEndsAtOnce();
     void frenchRegionalSettingsStillShowPoints();
+    void applicationFontLeftAsItWas();
 
 private:
     std::unique_ptr<InTemporaryDirectory> directory_;
@@ -125,6 +125,16 @@ void LifecycleTest::frenchRegionalSettingsStillShowPoints()
     w.Distance->setText(QStringLiteral("2,5"));
     QVERIFY(w.DistMin->text().isEmpty());
     QCOMPARE(w.DistMin->background(), clEchec);
+}
+
+// Windows without a parent, like the help page's warning box, keep the
+// desktop's font: the window's font is its own.
+void LifecycleTest::applicationFontLeftAsItWas()
+{
+    const QFont before = QApplication::font();
+    TBase w;
+    QCOMPARE(QApplication::font(), before);
+    QCOMPARE(w.font().family(), QStringLiteral("Arial"));
 }
 
 QTEST_MAIN(LifecycleTest)

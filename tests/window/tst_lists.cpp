@@ -1,0 +1,145 @@
+// The dropped-down lists of the choice boxes: built only when first asked
+// for, with rows 15 pixels high, and then the same as the list Qt builds at
+// once for an editable box.
+#include "fixture.h"
+#include "window/controls.h"
+
+#include <QAbstractItemView>
+#include <QImage>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QStringList kEntries{QStringLiteral("3 mm"), QStringLiteral("5 mm"), QStringLiteral("7 mm"),
+    QStringLiteral("10 mm"), QStringLiteral("12 mm"), QStringLiteral("15 mm"), QStringLiteral("18 mm"),
+    QStringLiteral("20 mm"), QStringLiteral("24 mm"), QStringLiteral("28 mm"), QStringLiteral("35 mm"),
+    QStringLiteral("50 mm"), QStringLiteral("70 mm"), QStringLiteral("85 mm"), QStringLiteral("Autre focale")};
+constexpr int kVisibleRows = 12;
+
+class RowsOf15 : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), 15};
+    }
+};
+
+bool hasList(const QComboBox* box)
+{
+    return box->findChild<QAbstractItemView*>() != nullptr;
+}
+
+QImage shownList(QComboBox* box)
+{
+    box->showPopup();
+    QWidget* list = box->findChild<QAbstractItemView*>()->window();
+    if (!QTest::qWaitForWindowExposed(list))
+        return {};
+    const QImage image = list->grab().toImage();
+    box->hidePopup();
+    return image;
+}
+
+} // namespace
+
+class ListsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { pinLocale(); }
+    void init()
+    {
+        host_ = std::make_unique<QWidget>();
+        host_->resize(400, 300);
+        QFont font(QStringLiteral("Arial"));
+        font.setPixelSize(12);
+        host_->setFont(font);
+        box_ = new TComboBox(kEntries, kVisibleRows, host_.get());
+        box_->setGeometry(10, 10, 130, 23);
+    }
+    void cleanup() { host_.reset(); }
+
+    void notBuiltByShowingTypingOrChoosing();
+    void rowsOf15PixelsHoweverTheListIsReached_data();
+    void rowsOf15PixelsHoweverTheListIsReached();
+    void sameAsTheListQtBuildsAtOnce();
+
+private:
+    void showHost()
+    {
+        host_->show();
+        host_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(host_.get()));
+    }
+
+    std::unique_ptr<QWidget> host_;
+    TComboBox* box_ = nullptr;
+};
+
+void ListsTest::notBuiltByShowingTypingOrChoosing()
+{
+    box_->setCurrentIndex(6);
+    showHost();
+    box_->setFocus();
+    QTest::keyClick(box_, Qt::Key_Down); // chooses the next entry without opening the list
+    QCOMPARE(box_->currentIndex(), 7);
+    box_->lineEdit()->selectAll();
+    QTest::keyClicks(box_->lineEdit(), QStringLiteral("50 mm"));
+    QCOMPARE(box_->currentIndex(), 11);
+    QVERIFY(!hasList(box_));
+}
+
+void ListsTest::rowsOf15PixelsHoweverTheListIsReached_data()
+{
+    QTest::addColumn<int>("way");
+    QTest::newRow("opened") << 0;
+    QTest::newRow("asked for") << 1;
+    QTest::newRow("asked for as a QComboBox") << 2;
+}
+
+void ListsTest::rowsOf15PixelsHoweverTheListIsReached()
+{
+    QFETCH(int, way);
+    showHost();
+    QAbstractItemView* list = nullptr;
+    if (way == 0) {
+        box_->showPopup();
+        list = box_->findChild<QAbstractItemView*>();
+    } else if (way == 1) {
+        list = box_->view();
+    } else {
+        // Qt's own way in, as accessibility takes it: the rows are set just after.
+        list = static_cast<QComboBox*>(box_)->view();
+        QCoreApplication::processEvents();
+    }
+    QVERIFY(list);
+    for (const int row : {0, 7, int(kEntries.size()) - 1})
+        QCOMPARE(list->sizeHintForRow(row), 15);
+    QCOMPARE(box_->maxVisibleItems(), kVisibleRows);
+}
+
+void ListsTest::sameAsTheListQtBuildsAtOnce()
+{
+    // The plain way: an editable box builds its list as it becomes editable.
+    auto* plain = new QComboBox(host_.get());
+    plain->setEditable(true);
+    plain->addItems(kEntries);
+    plain->setMaxVisibleItems(kVisibleRows);
+    plain->setItemDelegate(new RowsOf15(plain));
+    plain->setGeometry(10, 10, 130, 23);
+    box_->setCurrentIndex(3);
+    plain->setCurrentIndex(3);
+    showHost();
+
+    const QImage expected = shownList(plain);
+    QVERIFY(!expected.isNull());
+    QCOMPARE(shownList(box_), expected);
+}
+
+QTEST_MAIN(ListsTest)
+#include "tst_lists.moc"
