@@ -1,4 +1,5 @@
 #include "window/controls.h"
+#include "window/whole_entries_style.h"
 
 #include <QAbstractItemView>
 #include <QButtonGroup>
@@ -100,6 +101,8 @@ QColor TEdit::background() const
 TComboBox::TComboBox(const QStringList& entries, int visibleRows, QWidget* parent)
     : QComboBox(parent)
 {
+    // First, while there is nothing yet that the style would change.
+    setStyle(wholeEntriesStyle());
     // Editable through a line given ready-made: setEditable would build the
     // dropped-down list at once.
     auto* line = new QLineEdit(this);
@@ -162,6 +165,17 @@ void TComboBox::childEvent(QChildEvent* event)
     if (built_ && event->added() && !rowHeightFixed_ && event->child()->isWidgetType())
         QMetaObject::invokeMethod(
             this, [this] { fixRowHeight(); }, Qt::QueuedConnection);
+}
+
+void TComboBox::changeEvent(QEvent* event)
+{
+    // QComboBox answers a new style by giving its list a new row drawer, which
+    // builds the list. One not built yet takes the style when it is.
+    if (event->type() == QEvent::StyleChange && findChild<QAbstractItemView*>() == nullptr) {
+        QWidget::changeEvent(event);
+        return;
+    }
+    QComboBox::changeEvent(event);
 }
 
 void TComboBox::setCurrentIndex(int index)

@@ -67,6 +67,7 @@ public:
 
 protected:
     void childEvent(QChildEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void fixRowHeight();

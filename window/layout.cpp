@@ -4,7 +4,6 @@
 #include "window/designed_palette.h"
 #include "window/toolkit_pictures.h"
 #include "window/valdef_picture.h"
-#include "window/whole_entries_style.h"
 #include "window/window_icon.h"
 
 #include <QApplication>
@@ -138,7 +137,6 @@ void TBase::buildInputs()
         173, 119, 130, 23);
     Ouverture->setCurrentIndex(5);
     Ouverture->setAccessibleName(QStringLiteral("Ouverture sélectionnée"));
-    showWholeEntries({Format, Focale, Ouverture}, this);
 
     Distance = place(inputBox(group, QStringLiteral("Distance du sujet (mètres)")), 230, 148, 73, 23);
     FocDiff = place(inputBox(group, QStringLiteral("Autre focale (mm)")), 230, 87, 73, 23);

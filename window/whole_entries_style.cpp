@@ -1,6 +1,7 @@
 #include "window/whole_entries_style.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOptionComboBox>
@@ -42,13 +43,14 @@ public:
 
 } // namespace
 
-void showWholeEntries(std::initializer_list<QComboBox*> boxes, QObject* owner)
+QStyle* wholeEntriesStyle()
 {
-    // A style of the same kind as the application's: a proxy takes ownership
-    // of its base, so the application's own cannot be lent to it.
-    QStyle* base = QStyleFactory::create(QApplication::style()->name());
-    auto* style = new WholeEntriesStyle(base);
-    style->setParent(owner);
-    for (QComboBox* box : boxes)
-        box->setStyle(style);
+    static QPointer<QStyle> style;
+    if (!style) {
+        // A style of the same kind as the application's: a proxy takes
+        // ownership of its base, so the application's own cannot be lent to it.
+        style = new WholeEntriesStyle(QStyleFactory::create(QApplication::style()->name()));
+        style->setParent(qApp);
+    }
+    return style;
 }

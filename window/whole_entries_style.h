@@ -1,11 +1,9 @@
 // Closed choice boxes that show their entries whole.
 #pragma once
 
-#include <QComboBox>
+class QStyle;
 
-#include <initializer_list>
-
-// Gives the boxes a style whose text area takes all the room that the arrow
-// and the inner margins can spare, keeping the boxes' size and font. The style
-// belongs to owner.
-void showWholeEntries(std::initializer_list<QComboBox*> boxes, QObject* owner);
+// A style whose text area in an editable choice box takes all the room that
+// the arrow and the inner margins can spare, keeping the box's size and font.
+// One for the whole program, made on first use; the application owns it.
+QStyle* wholeEntriesStyle();

@@ -2,6 +2,7 @@
 // for, with rows 15 pixels high, and then the same as the list Qt builds at
 // once for an editable box.
 #include "fixture.h"
+#include "window/base.h"
 #include "window/controls.h"
 
 #include <QAbstractItemView>
@@ -65,6 +66,7 @@ private slots:
     void cleanup() { host_.reset(); }
 
     void notBuiltByShowingTypingOrChoosing();
+    void windowListsWaitToBeOpened();
     void rowsOf15PixelsHoweverTheListIsReached_data();
     void rowsOf15PixelsHoweverTheListIsReached();
     void sameAsTheListQtBuildsAtOnce();
@@ -92,6 +94,19 @@ void ListsTest::notBuiltByShowingTypingOrChoosing()
     QTest::keyClicks(box_->lineEdit(), QStringLiteral("50 mm"));
     QCOMPARE(box_->currentIndex(), 11);
     QVERIFY(!hasList(box_));
+}
+
+// The window's own lists too: their style or anything else done to them while
+// the window is made must not build them.
+void ListsTest::windowListsWaitToBeOpened()
+{
+    InTemporaryDirectory directory;
+    TBase w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCoreApplication::processEvents();
+    for (const QComboBox* list : {w.Format, w.Focale, w.Ouverture})
+        QVERIFY2(!hasList(list), qPrintable(list->accessibleName()));
 }
 
 void ListsTest::rowsOf15PixelsHoweverTheListIsReached_data()
