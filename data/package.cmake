@@ -19,11 +19,11 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Profchamp <dev@profchamp.invalid>")
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries come from dpkg-shlibdeps; what it cannot see is named here:
-# the toolkit's display plugins, its SVG icon engine (the window's icon), the
+# the toolkit's display plugins, the
 # metric-compatible Arial the layout is measured with, and the opener of the
 # help page.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6, fonts-liberation2 | fonts-liberation, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2 | fonts-liberation, xdg-utils")
 # The toolkit's own texts (the unexpected-error report) in French.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION

@@ -1,14 +1,14 @@
 #include "window/window_icon.h"
+#include "window/png_picture.h"
 
 #include <QFile>
 
 QIcon windowIconPicture()
 {
-    if (!QFile::exists(kWindowIconPath))
+    // Drawings of the SVG rather than the SVG itself: reading SVG at run time
+    // would load the toolkit's SVG library, a good part of the start and half
+    // a megabyte, for a picture that never changes.
+    if (!QFile::exists(kWindowIconFiles.arg(kWindowIconSizes.front())))
         return {};
-    QIcon icon(kWindowIconPath);
-    // Without the SVG icon engine the icon has no picture at any size.
-    if (icon.pixmap(16, 16).isNull())
-        return {};
-    return icon;
+    return pngPicture(kWindowIconFiles, kWindowIconSizes);
 }

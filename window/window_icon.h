@@ -4,9 +4,13 @@
 #include <QIcon>
 #include <QString>
 
-// Where the build puts the shipped SVG icon among the program's resources.
-inline const QString kWindowIconPath = QStringLiteral(":/profchamp/profchamp.svg");
+#include <vector>
 
-// The icon, or a null icon when the program was built without the resource or
-// the toolkit cannot read SVG: the window then keeps the desktop's default.
+// Where the build puts the shipped icon among the program's resources: the
+// SVG drawn at the sizes desktops use, "%1" standing for the size.
+inline const QString kWindowIconFiles = QStringLiteral(":/profchamp/profchamp-%1.png");
+inline const std::vector<int> kWindowIconSizes{16, 22, 24, 32, 48, 64, 128};
+
+// The icon, or a null icon when the program was built without the resource:
+// the window then keeps the desktop's default.
 QIcon windowIconPicture();

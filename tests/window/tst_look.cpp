@@ -3,6 +3,7 @@
 // closed lists.
 #include "fixture.h"
 #include "window/base.h"
+#include "window/window_icon.h"
 
 #include <QGroupBox>
 #include <QImage>
@@ -123,8 +124,10 @@ void LookTest::iconIsTheShippedPicture()
     QVERIFY(!icon.isNull());
     QVERIFY(icon.cacheKey() != QApplication::windowIcon().cacheKey());
 
+    // Each picture it carries is the shipped SVG as the toolkit draws it.
     const QIcon shipped(QStringLiteral(PROFCHAMP_ICON_FILE));
-    for (const int size : {16, 32, 48, 64}) {
+    QVERIFY(!shipped.pixmap(16, 16).isNull()); // the SVG icon engine is there
+    for (const int size : kWindowIconSizes) {
         const QImage picture = icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(picture.size(), QSize(size, size));
         QCOMPARE(picture, shipped.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32));
