@@ -13,7 +13,9 @@ int main(int argc, char* argv[])
     // Task bars match the window with the installed menu entry, and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("profchamp"));
     QTranslator toolkitTexts;
-    if (toolkitTexts.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    // A static build carries them inside; a shared one finds Qt's installed ones.
+    if (toolkitTexts.load(QStringLiteral("qtbase_fr"), QStringLiteral(":/translations"))
+        || toolkitTexts.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         application.installTranslator(&toolkitTexts);
     TBase Base;
     // Ended from outside: the settings are kept as at the end of a desktop

@@ -4,11 +4,13 @@ EmplacementPage PageAide(const QString& exePath)
 {
     const qsizetype slash = exePath.lastIndexOf(u'/');
     QString repertoire = slash < 0 ? QString() : exePath.left(slash);
-    // "/pdc" lives in the root, which keeps its separator; "a//pdc" lives in "a".
+    // "/pdc" lives in the root, which keeps its separator, and so does a drive's
+    // root on Windows ("C:/pdc.exe" lives in "C:/"); "a//pdc" lives in "a".
     while (repertoire.endsWith(u'/'))
         repertoire.chop(1);
-    if (slash >= 0 && repertoire.isEmpty())
-        repertoire = QStringLiteral("/");
+    const bool driveOnly = repertoire.size() == 2 && repertoire[1] == u':' && repertoire[0].isLetter();
+    if (slash >= 0 && (repertoire.isEmpty() || driveOnly))
+        repertoire += u'/';
 
     QString fichier = exePath.mid(slash + 1);
     const qsizetype dot = fichier.lastIndexOf(u'.');

@@ -4,7 +4,7 @@
 #include <QString>
 
 struct EmplacementPage {
-    QString repertoire; // no trailing separator, except the root "/"
+    QString repertoire; // no trailing separator, except a root: "/", "C:/"
     QString fichier;    // bare file name, extension ".html"
 };
 

@@ -39,6 +39,12 @@ private slots:
                                       << "pdc.html";
         QTest::newRow("blanks and accents") << QString::fromUtf8("/home/zoé/Mes outils/calcul v2")
                                             << QString::fromUtf8("/home/zoé/Mes outils") << "calcul v2.html";
+        QTest::newRow("Windows folder") << "C:/Outils/pdc.exe"
+                                        << "C:/Outils"
+                                        << "pdc.html";
+        QTest::newRow("Windows drive root") << "C:/pdc.exe"
+                                            << "C:/"
+                                            << "pdc.html";
         QTest::newRow("no directory") << "pdc.exe"
                                       << ""
                                       << "pdc.html";

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine in the build's own Wine prefix, made on
+# first use: the user's ~/.wine is never touched, and a test sees the same
+# fresh Windows every time the build tree is new.
+# Usage: under_wine.sh PREFIX PROGRAM.exe [ARGUMENTS...]
+set -euo pipefail
+prefix="$1"
+shift
+
+export WINEPREFIX="$prefix"
+export WINEDEBUG="${WINEDEBUG:--all}"
+# No offer to install Mono or Gecko: nothing here needs them.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+export WINEARCH=win64
+
+# The 64-bit loader itself: the generic wine command complains, on every run,
+# that the 32-bit one is missing.
+wine=/usr/lib/wine/wine64
+[ -x "$wine" ] || wine=wine
+
+ready="$prefix/profchamp-prefix-ready"
+if [ ! -f "$ready" ]; then
+    mkdir -p "$prefix"
+    # Tests run in parallel: one of them makes the prefix, the others wait.
+    exec 9>"$prefix.lock"
+    flock 9
+    if [ ! -f "$ready" ]; then
+        (
+            unset DISPLAY
+            "$wine" wineboot --init >/dev/null 2>&1
+            # The window is designed in Arial, which a fresh prefix lacks:
+            # Liberation Sans has the same metrics.
+            "$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /d 'Liberation Sans' /f >/dev/null 2>&1
+            wineserver -w
+        )
+        touch "$ready"
+    fi
+    exec 9>&-
+fi
+
+exec "$wine" "$@"
