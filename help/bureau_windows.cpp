@@ -9,9 +9,9 @@
 
 #include <QDir>
 
+#include <shellapi.h>
 #include <string>
 #include <windows.h>
-#include <shellapi.h>
 
 namespace aide {
 
@@ -24,11 +24,11 @@ std::optional<QString> raisonDuRefus(std::intptr_t resultat)
         return std::nullopt;
     case SE_ERR_NOASSOC:
     case SE_ERR_ASSOCINCOMPLETE:
-        return QStringLiteral("aucun programme pour afficher les pages HTML");
+        return QStringLiteral("aucun programme pour afficher les pages HTML n'a été trouvé");
     case SE_ERR_ACCESSDENIED:
         return QStringLiteral("le fichier a été refusé");
     default:
-        return QStringLiteral("le programme a échoué");
+        return QStringLiteral("le programme d'affichage a échoué");
     }
 }
 

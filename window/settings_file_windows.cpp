@@ -1,13 +1,14 @@
-// The settings file's platform primitives on Windows: the file is read through
-// one handle and replaced by a complete new file, never written in place.
+// The settings file on Windows: read through one handle, replaced by a whole
+// new file renamed over it, never written in place.
 #ifdef _WIN32
 
 #include "window/settings_file.h"
 
 #include <QDir>
-#include <QString>
+#include <QFileInfo>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <windows.h>
@@ -25,25 +26,30 @@ std::wstring wide(const QString& path)
 QString systemReason(DWORD error)
 {
     wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
-            | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    QString reason = length > 0 ? QString::fromWCharArray(text, int(length)).trimmed()
-                                : QStringLiteral("erreur %1").arg(error);
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+            nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    QString reason =
+        length > 0 ? QString::fromWCharArray(text, int(length)).trimmed() : QStringLiteral("erreur %1").arg(error);
     LocalFree(text);
     while (reason.endsWith(u'.'))
         reason.chop(1);
     return reason;
 }
 
-[[noreturn]] void fail(const QString& path, const char* step, DWORD error)
+[[noreturn]] void fail(const QString& path, const char* step, const QString& reason)
 {
     throw std::runtime_error(QStringLiteral("Impossible d'enregistrer « %1 » (%2) : %3")
-                                 .arg(QDir::toNativeSeparators(path), QString::fromUtf8(step), systemReason(error))
+                                 .arg(QDir::toNativeSeparators(path), QString::fromUtf8(step), reason)
                                  .toStdString());
 }
 
-// A handle closed on every way out.
+[[noreturn]] void fail(const QString& path, const char* step, DWORD error)
+{
+    fail(path, step, systemReason(error));
+}
+
+// Closes its handle however the scope is left.
 class Handle {
 public:
     explicit Handle(HANDLE handle)
@@ -54,59 +60,134 @@ public:
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
 
-    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
     HANDLE get() const { return handle_; }
+    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+    // Closes now, so that a failure of the close itself can be reported.
     bool close()
     {
-        const bool closed = !valid() || CloseHandle(handle_) != 0;
-        handle_ = INVALID_HANDLE_VALUE;
-        return closed;
+        const HANDLE handle = std::exchange(handle_, INVALID_HANDLE_VALUE);
+        return handle == INVALID_HANDLE_VALUE || CloseHandle(handle) != 0;
     }
 
 private:
     HANDLE handle_;
 };
 
-// A new file beside the target, under a name no other writer holds.
-HANDLE createTemporary(const QString& path, std::wstring& name)
+// Opened for reading only, shared with every other program.
+HANDLE openToRead(const QString& path)
 {
-    const DWORD seed = GetCurrentProcessId() ^ GetTickCount();
-    for (DWORD attempt = 0; attempt < 100; ++attempt) {
-        const DWORD suffix = (seed + attempt * 7919u) % 0x1000000u;
-        name = wide(path + QStringLiteral(".%1").arg(suffix, 6, 16, QLatin1Char('0')));
-        const HANDLE file
-            = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS)
-            return file;
+    return CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// A file on a disk: no pipe, console or device, which could block or never end.
+bool isDiskFile(HANDLE file)
+{
+    BY_HANDLE_FILE_INFORMATION information;
+    return GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &information)
+        && (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// WriteFile may take fewer bytes than asked: a count that makes no progress
+// is a failure too (disk full).
+bool writeAll(HANDLE file, const char* data, qsizetype left)
+{
+    while (left > 0) {
+        DWORD written = 0;
+        if (!WriteFile(file, data, DWORD(std::min<qsizetype>(left, 1 << 20)), &written, nullptr))
+            return false;
+        if (written == 0) {
+            SetLastError(ERROR_DISK_FULL);
+            return false;
+        }
+        data += written;
+        left -= written;
     }
-    SetLastError(ERROR_FILE_EXISTS);
-    return INVALID_HANDLE_VALUE;
+    return true;
+}
+
+// The temporaries are the target's name, a dot and six hexadecimal digits.
+const int kSuffixDigits = 6;
+
+QString temporaryName(const QString& target, DWORD number)
+{
+    return target + QStringLiteral(".%1").arg(number % 0x1000000u, kSuffixDigits, 16, QLatin1Char('0'));
+}
+
+// A writer killed before its rename leaves its temporary behind: only files
+// with exactly such a name go, and one still open for writing stays.
+void removeStaleTemporaries(const QString& target)
+{
+    const QFileInfo info(target);
+    const QString pattern = info.fileName() + QStringLiteral(".") + QString(kSuffixDigits, u'?');
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(wide(info.dir().filePath(pattern)).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const QString name = QString::fromWCharArray(found.cFileName);
+        const QString suffix = name.right(kSuffixDigits);
+        bool hexadecimal = false;
+        suffix.toUInt(&hexadecimal, 16);
+        if (hexadecimal && name.size() == info.fileName().size() + 1 + kSuffixDigits
+            && (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+            DeleteFileW(wide(info.dir().filePath(name)).c_str());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+// Makes `target` hold what `fill` writes, whole or not at all: a new file
+// beside it, filled, flushed to disk, then renamed over it. On failure the
+// new file goes, the target stays as it was, and the error names `path`.
+void replaceWhole(const QString& path, const QString& target, const char* step, const std::function<bool(HANDLE)>& fill)
+{
+    const DWORD seed = GetCurrentProcessId() * 2654435761u ^ GetTickCount();
+    std::wstring temporary;
+    HANDLE created = INVALID_HANDLE_VALUE;
+    for (DWORD attempt = 0; attempt < 100 && created == INVALID_HANDLE_VALUE; ++attempt) {
+        temporary = wide(temporaryName(target, seed + attempt * 7919u));
+        created = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (created == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
+            fail(path, step, GetLastError());
+    }
+    Handle file(created);
+    if (!file.valid())
+        fail(path, step, ERROR_FILE_EXISTS);
+
+    auto abandon = [&] {
+        const DWORD error = GetLastError();
+        file.close();
+        DeleteFileW(temporary.c_str());
+        fail(path, step, error);
+    };
+    if (!fill(file.get()) || !FlushFileBuffers(file.get()) || !file.close())
+        abandon();
+    // The rename itself reaches the disk before the call returns.
+    if (!MoveFileExW(temporary.c_str(), wide(target).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        abandon();
 }
 
 } // namespace
 
 std::optional<QByteArray> readBytes(const QString& path)
 {
-    // Sharing everything, so that reading never stands in another program's way.
-    Handle file(CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    // A disk file only: no pipe, console or device, which could block or never end.
-    if (!file.valid() || GetFileType(file.get()) != FILE_TYPE_DISK)
-        return std::nullopt;
-    BY_HANDLE_FILE_INFORMATION information;
-    if (!GetFileInformationByHandle(file.get(), &information)
-        || (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    Handle file(openToRead(path));
+    LARGE_INTEGER size;
+    if (!file.valid() || !isDiskFile(file.get()) || !GetFileSizeEx(file.get(), &size) || size.QuadPart > kMaxBytes)
         return std::nullopt;
 
-    QByteArray bytes(kMaxBytes, Qt::Uninitialized);
+    // One byte more than allowed tells a file that grew since.
+    QByteArray bytes(kMaxBytes + 1, Qt::Uninitialized);
     qsizetype filled = 0;
-    while (filled < bytes.size()) {
-        DWORD read = 0;
-        if (!ReadFile(file.get(), bytes.data() + filled, DWORD(bytes.size() - filled), &read, nullptr))
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(file.get(), bytes.data() + filled, DWORD(bytes.size() - filled), &got, nullptr))
             return std::nullopt;
-        if (read == 0)
+        if (got == 0)
             break;
-        filled += read;
+        filled += got;
+        if (filled > kMaxBytes)
+            return std::nullopt;
     }
     bytes.truncate(filled);
     return bytes;
@@ -114,48 +195,41 @@ std::optional<QByteArray> readBytes(const QString& path)
 
 void writeBytes(const QString& path, const QByteArray& content)
 {
-    std::wstring temporary;
-    Handle file(createTemporary(path, temporary));
-    if (!file.valid())
-        fail(path, "création", GetLastError());
-
-    // Any failure: the new file goes, the old one stays, the error is reported.
-    auto abandon = [&](const char* step) {
-        const DWORD error = GetLastError();
-        file.close();
-        DeleteFileW(temporary.c_str());
-        fail(path, step, error);
-    };
-    // WriteFile may take fewer bytes than asked: a count that makes no
-    // progress is a failure too (disk full).
-    const char* data = content.constData();
-    qsizetype left = content.size();
-    while (left > 0) {
-        DWORD written = 0;
-        const DWORD chunk = DWORD(std::min<qsizetype>(left, 1 << 20));
-        if (!WriteFile(file.get(), data, chunk, &written, nullptr))
-            abandon("écriture");
-        if (written == 0) {
-            SetLastError(ERROR_DISK_FULL);
-            abandon("écriture");
-        }
-        data += written;
-        left -= written;
+    const DWORD attributes = GetFileAttributesW(wide(path).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        Handle existing(openToRead(path));
+        if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || (existing.valid() && !isDiskFile(existing.get())))
+            fail(path, "remplacement", QStringLiteral("ce n'est pas un fichier ordinaire"));
+        // Replacing a file the user may not write would be writing it after all.
+        if ((attributes & FILE_ATTRIBUTE_READONLY) != 0)
+            fail(path, "écriture", ERROR_ACCESS_DENIED);
     }
-    if (!FlushFileBuffers(file.get()))
-        abandon("écriture sur le disque");
-    if (!file.close())
-        abandon("fermeture");
-    // The rename itself reaches the disk before the call returns.
-    if (!MoveFileExW(temporary.c_str(), wide(path).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        abandon("remplacement");
+    removeStaleTemporaries(path);
+    replaceWhole(path, path, "écriture",
+        [&content](HANDLE file) { return writeAll(file, content.constData(), content.size()); });
 }
 
 void keepBackup(const QString& path)
 {
-    const QString backup = path + QStringLiteral(".bak");
-    if (!CopyFileW(wide(path).c_str(), wide(backup).c_str(), FALSE))
-        fail(backup, "copie", GetLastError());
+    const char* step = "copie de sauvegarde";
+    Handle original(openToRead(path));
+    if (!original.valid())
+        fail(path, step, GetLastError());
+    if (!isDiskFile(original.get()))
+        fail(path, step, QStringLiteral("ce n'est pas un fichier ordinaire"));
+
+    replaceWhole(path, path + QStringLiteral(".bak"), step, [&original](HANDLE copy) {
+        char buffer[65536];
+        for (;;) {
+            DWORD got = 0;
+            if (!ReadFile(original.get(), buffer, sizeof buffer, &got, nullptr))
+                return false;
+            if (got == 0)
+                return true;
+            if (!writeAll(copy, buffer, got))
+                return false;
+        }
+    });
 }
 
 } // namespace settings_file
