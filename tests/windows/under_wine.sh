@@ -31,6 +31,8 @@ if [ ! -f "$ready" ]; then
             # The window is designed in Arial, which a fresh prefix lacks:
             # Liberation Sans has the same metrics.
             "$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /d 'Liberation Sans' /f >/dev/null 2>&1
+            # Wine's own fonts (fonts-wine): Marlett draws the caption's buttons.
+            cp /usr/share/wine/fonts/*.ttf "$prefix/drive_c/windows/Fonts/" 2>/dev/null || true
             # Windows draw their own caption and close box, as on Windows,
             # whatever the X window manager.
             "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
