@@ -17,6 +17,7 @@ program_pid=""
 
 cleanup() {
     if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
+    WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
     for pid in "${helpers[@]}"; do kill "$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
     rm -rf "$work"
@@ -39,13 +40,17 @@ within() {
     return 1
 }
 
-# The prefix first, so that its one-time set-up does not count against the window.
+# A prefix of its own: Wine's desktop process, which carries the clipboard to
+# X, then belongs to this test's display and ends with it. Made first, so that
+# its one-time set-up does not count against the window.
+prefix="$prefix-e2e"
 "$here/under_wine.sh" "$prefix" cmd /c exit 0 >/dev/null 2>&1 || fail "the Wine prefix could not be made"
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 helpers+=($!)
 within 100 test -s "$work/display" || fail "Xvfb did not start"
 export DISPLAY=":$(head -n 1 "$work/display")"
+export PROFCHAMP_WINE_DISPLAY=1
 # A window manager gives the keyboard focus to the window that is clicked;
 # the frame and its close box are Wine's own, drawn as on Windows.
 openbox --sm-disable >/dev/null 2>&1 &

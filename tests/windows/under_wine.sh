@@ -3,6 +3,7 @@
 # first use: the user's ~/.wine is never touched, and a test sees the same
 # fresh Windows every time the build tree is new.
 # Usage: under_wine.sh PREFIX PROGRAM.exe [ARGUMENTS...]
+# (with PROFCHAMP_WINE_DISPLAY=1 the program gets the caller's X display)
 set -euo pipefail
 prefix="$1"
 shift
@@ -43,4 +44,7 @@ if [ ! -f "$ready" ]; then
     exec 9>&-
 fi
 
+# Tests run offscreen, whatever display the caller has; only a caller that
+# means to show windows keeps its own.
+[ "${PROFCHAMP_WINE_DISPLAY:-}" = 1 ] || unset DISPLAY
 exec "$wine" "$@"
