@@ -57,7 +57,7 @@ openbox --sm-disable >/dev/null 2>&1 &
 helpers+=($!)
 within 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "openbox did not start"
 
-# A French user's Windows: comma for decimals.
+# A French user's Windows, whose regional settings write 0,5.
 export LC_ALL=fr_FR.UTF-8
 mkdir "$work/Profchamp"
 cp "$exe" "$work/Profchamp/profchamp.exe"
@@ -74,8 +74,29 @@ start() {
     sleep 0.5
 }
 
-# The text of the focused box, as the user copies it with Ctrl+A, Ctrl+C.
-copied() {
+# Where the client area starts in the X window, whose frame Wine draws:
+# borders of equal width, the caption above.
+client_origin() {
+    local info width height border
+    info="$(xwininfo -id "$window")"
+    width="$(awk '/^ *Width:/ {print $2}' <<<"$info")"
+    height="$(awk '/^ *Height:/ {print $2}' <<<"$info")"
+    border=$(((width - 680) / 2))
+    echo "$border $((height - 348 - border))"
+}
+
+# A click at that point of the client area.
+click_at() {
+    local origin
+    read -r -a origin <<<"$(client_origin)"
+    xdotool mousemove --window "$window" $((origin[0] + $1)) $((origin[1] + $2)) click 1
+    sleep 0.2
+}
+
+# The text of the box at that point, as the user copies it: a click in it,
+# Ctrl+A, Ctrl+C.
+text_at() {
+    click_at "$1" "$2"
     printf '' | xclip -selection clipboard
     xdotool key --clearmodifiers ctrl+a ctrl+c
     local text=""
@@ -87,13 +108,20 @@ copied() {
     printf '%s' "$text"
 }
 
-expect_box() {
-    local name="$1" expected="$2" got
-    xdotool key --clearmodifiers Tab
-    sleep 0.2
-    got="$(copied)"
-    [ "$got" = "$expected" ] || fail "$name reads '$got', not '$expected'"
-}
+# The centres of the boxes, in the client area as designed.
+distance=(278 183)
+declare -A results=(
+    [HyperFoc]="528 41" [Gr]="528 71" [ChObjH]="528 101" [ChObjV]="626 101" [DistMin]="528 131"
+    [DistMax]="626 131" [Profchamp]="528 161" [CercleConf]="528 191" [FocEquival]="580 221"
+    [VitesseMin]="580 251"
+)
+# The worked example: points, whatever the regional settings, while the
+# window is open.
+declare -A expected=(
+    [HyperFoc]='14.8 m' [Gr]='0.00502' [ChObjH]='7.1 m' [ChObjV]='4.7 m' [DistMin]='5.99 m'
+    [DistMax]='30.1 m' [Profchamp]='24.186 m' [CercleConf]='0.0300 mm' [FocEquival]='50 mm'
+    [VitesseMin]='1/55 s'
+)
 
 # Through the close box of the caption, at its right end.
 close_window() {
@@ -108,23 +136,15 @@ close_window() {
 }
 
 start
-# From the initial focus on Fermer, the fourth Tab reaches the distance.
-xdotool key --clearmodifiers Tab Tab Tab Tab
+click_at "${distance[@]}"
 xdotool type --delay 50 '10'
 sleep 0.5
 [ -z "$shot" ] || import -window "$window" "$shot"
-# The results in their tab order, after the mode's radio button.
-xdotool key --clearmodifiers Tab
-expect_box DistMax '30,1 m'
-expect_box HyperFoc '14,8 m'
-expect_box DistMin '5,99 m'
-expect_box Profchamp '24,186 m'
-expect_box CercleConf '0,0300 mm'
-expect_box FocEquival '50 mm'
-expect_box VitesseMin '1/55 s'
-expect_box Gr '0,00502'
-expect_box ChObjH '7,1 m'
-expect_box ChObjV '4,7 m'
+for box in "${!results[@]}"; do
+    # shellcheck disable=SC2086 # two coordinates
+    got="$(text_at ${results[$box]})"
+    [ "$got" = "${expected[$box]}" ] || fail "$box reads '$got', not '${expected[$box]}'"
+done
 close_window
 
 settings="$work/Profchamp/UserCfg.txt"
@@ -134,11 +154,8 @@ lines="$(grep -c $'\r$' "$settings" || true)"
 [ "$(sed -n '8p' "$settings" | tr -d '\r')" = 10 ] || fail "line 8 of UserCfg.txt is not the distance typed"
 
 start
-xdotool key --clearmodifiers Tab Tab Tab Tab
-sleep 0.2
-[ "$(copied)" = 10 ] || fail "the distance typed before is not shown again"
-xdotool key --clearmodifiers Tab Tab Tab
-sleep 0.2
-[ "$(copied)" = '14,8 m' ] || fail "the restored distance's results are not shown"
+[ "$(text_at "${distance[@]}")" = 10 ] || fail "the distance typed before is not shown again"
+# shellcheck disable=SC2086
+[ "$(text_at ${results[HyperFoc]})" = "${expected[HyperFoc]}" ] || fail "the restored distance's results are not shown"
 close_window
 echo "profchamp.exe: window '$title', the worked example, UserCfg.txt of eleven CR LF lines, restored on restart"
