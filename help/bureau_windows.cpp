@@ -9,9 +9,12 @@
 
 #include <QDir>
 
-#include <shellapi.h>
 #include <string>
+
+// windows.h first: the other Windows headers build on it.
 #include <windows.h>
+
+#include <shellapi.h>
 
 namespace aide {
 
