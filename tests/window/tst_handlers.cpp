@@ -6,6 +6,7 @@
 #include "help/aide_hooks.h"
 
 #include <QClipboard>
+#include <QFileInfo>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -351,7 +352,9 @@ void HandlersTest::helpButtonAsksForThePageBesideTheProgram()
     QTest::mouseClick(w_->Aide, Qt::LeftButton);
     aide::avertisseur() = previous;
 
-    const QString page = QCoreApplication::applicationFilePath().section('/', -1) + QStringLiteral(".html");
+    // The program's name with ".html" in place of its extension (".exe" on Windows).
+    const QString page =
+        QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + QStringLiteral(".html");
     QCOMPARE(warnings, QStringList{QStringLiteral("Le fichier \"%1\" n'a pas été trouvé").arg(page)});
     QVERIFY(w_->isVisible());
 }

@@ -105,7 +105,8 @@ void LifecycleTest::failedWriteQuitEndsAtOnce()
 
 void LifecycleTest::frenchRegionalSettingsStillShowPoints()
 {
-    QVERIFY(std::setlocale(LC_ALL, "fr_FR.UTF-8"));
+    // French regional settings, by their POSIX name or their Windows one.
+    QVERIFY(std::setlocale(LC_ALL, "fr_FR.UTF-8") || std::setlocale(LC_ALL, "French_France.1252"));
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     const lconv* regional = std::localeconv();
     numbers::setDecimalSeparator(regional->decimal_point[0]);

@@ -2,7 +2,8 @@
 # profchamp.exe as a Windows user meets it, under Wine on an X server started
 # here: alone in an empty folder, it opens its window, takes a typed distance,
 # shows the worked example's results, closes through its close box leaving
-# UserCfg.txt, and shows that distance again when started anew.
+# UserCfg.txt, and shows the last distance typed again when started anew.
+# The boxes are read as a user copies their text, through the clipboard.
 # Usage: profchamp_exe_e2e.sh PROFCHAMP.EXE WINEPREFIX [SCREENSHOT.png]
 set -euo pipefail
 
@@ -44,13 +45,16 @@ within() {
 # X, then belongs to this test's display and ends with it. Made first, so that
 # its one-time set-up does not count against the window.
 prefix="$prefix-e2e"
+export PROFCHAMP_WINE_DISPLAY=1
 "$here/under_wine.sh" "$prefix" cmd /c exit 0 >/dev/null 2>&1 || fail "the Wine prefix could not be made"
+# Its Wine processes end before the display exists: the program's start brings
+# them up again, on that display.
+WINEPREFIX="$prefix" wineserver -w
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 helpers+=($!)
 within 100 test -s "$work/display" || fail "Xvfb did not start"
 export DISPLAY=":$(head -n 1 "$work/display")"
-export PROFCHAMP_WINE_DISPLAY=1
 # A window manager gives the keyboard focus to the window that is clicked;
 # the frame and its close box are Wine's own, drawn as on Windows.
 openbox --sm-disable >/dev/null 2>&1 &
@@ -69,9 +73,6 @@ start() {
     window="$(timeout 60 xdotool search --sync --onlyvisible --name "^${title//./\\.}\$" | head -n 1)" ||
         fail "no window titled '$title'"
     sleep 1 # let it paint
-    # Focus to the window: a click on its caption.
-    xdotool mousemove --window "$window" 60 10 click 1
-    sleep 0.5
 }
 
 # Where the client area starts in the X window, whose frame Wine draws:
@@ -97,7 +98,7 @@ click_at() {
 # Ctrl+A, Ctrl+C.
 text_at() {
     click_at "$1" "$2"
-    printf '' | xclip -selection clipboard
+    printf '' | xclip -selection clipboard >/dev/null 2>&1
     xdotool key --clearmodifiers ctrl+a ctrl+c
     local text=""
     for _ in $(seq 30); do
@@ -136,26 +137,38 @@ close_window() {
 }
 
 start
+# A new user's window opens on the default inputs, distance included: the
+# distance typed anew, from an empty box, brings the worked example back.
+click_at "${distance[@]}"
+xdotool key --clearmodifiers ctrl+a BackSpace
+sleep 0.5
+[ -z "$(text_at ${results[DistMin]})" ] || fail "the near limit stays shown without a distance"
 click_at "${distance[@]}"
 xdotool type --delay 50 '10'
 sleep 0.5
 [ -z "$shot" ] || import -window "$window" "$shot"
+[ "$(text_at "${distance[@]}")" = 10 ] || fail "the distance box does not read the 10 typed"
 for box in "${!results[@]}"; do
     # shellcheck disable=SC2086 # two coordinates
     got="$(text_at ${results[$box]})"
     [ "$got" = "${expected[$box]}" ] || fail "$box reads '$got', not '${expected[$box]}'"
 done
+# Another distance, which only the settings file can bring back.
+click_at "${distance[@]}"
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 50 '7'
+sleep 0.5
 close_window
 
 settings="$work/Profchamp/UserCfg.txt"
 [ -f "$settings" ] || fail "no UserCfg.txt beside the program"
 lines="$(grep -c $'\r$' "$settings" || true)"
 [ "$lines" = 11 ] && [ "$(wc -l <"$settings")" = 11 ] || fail "UserCfg.txt does not hold eleven CR LF lines"
-[ "$(sed -n '8p' "$settings" | tr -d '\r')" = 10 ] || fail "line 8 of UserCfg.txt is not the distance typed"
+[ "$(sed -n '8p' "$settings" | tr -d '\r')" = 7 ] || fail "line 8 of UserCfg.txt is not the distance typed"
 
 start
-[ "$(text_at "${distance[@]}")" = 10 ] || fail "the distance typed before is not shown again"
+[ "$(text_at "${distance[@]}")" = 7 ] || fail "the distance typed before is not shown again"
 # shellcheck disable=SC2086
-[ "$(text_at ${results[HyperFoc]})" = "${expected[HyperFoc]}" ] || fail "the restored distance's results are not shown"
+[ "$(text_at ${results[HyperFoc]})" = "${expected[HyperFoc]}" ] || fail "the restored inputs' results are not shown"
 close_window
 echo "profchamp.exe: window '$title', the worked example, UserCfg.txt of eleven CR LF lines, restored on restart"

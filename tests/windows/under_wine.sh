@@ -3,7 +3,8 @@
 # first use: the user's ~/.wine is never touched, and a test sees the same
 # fresh Windows every time the build tree is new.
 # Usage: under_wine.sh PREFIX PROGRAM.exe [ARGUMENTS...]
-# (with PROFCHAMP_WINE_DISPLAY=1 the program gets the caller's X display)
+# With PROFCHAMP_WINE_DISPLAY=1 the program gets the caller's X display, and
+# a prefix made so runs Qt on Windows' own platform rather than offscreen.
 set -euo pipefail
 prefix="$1"
 shift
@@ -37,6 +38,17 @@ if [ ! -f "$ready" ]; then
             # Windows draw their own caption and close box, as on Windows,
             # whatever the X window manager.
             "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
+            # Wine hands no QT_* variable on to Windows programs: the
+            # prefix's own environment carries them. A prefix for tests runs Qt
+            # offscreen, with its log and the tests' output on stderr and
+            # stdout rather than the debugger's channel; one made for showing
+            # windows keeps Windows' own platform.
+            if [ "${PROFCHAMP_WINE_DISPLAY:-}" != 1 ]; then
+                for setting in QT_QPA_PLATFORM=offscreen QT_FORCE_STDERR_LOGGING=1 \
+                    'QT_QPA_FONTDIR=Z:\usr\share\fonts\truetype\liberation2'; do
+                    "$wine" reg add 'HKCU\Environment' /v "${setting%%=*}" /d "${setting#*=}" /f >/dev/null 2>&1
+                done
+            fi
             wineserver -w
         )
         touch "$ready"
