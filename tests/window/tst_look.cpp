@@ -118,6 +118,9 @@ private:
 
 void LookTest::iconIsTheShippedPicture()
 {
+#ifdef Q_OS_WIN
+    QSKIP("On Windows the window shows the executable's own icon, drawn from the same picture");
+#endif
     InTemporaryDirectory directory;
     TBase w;
     const QIcon icon = w.windowIcon();

@@ -44,8 +44,11 @@ if [ ! -f "$ready" ]; then
             # stdout rather than the debugger's channel; one made for showing
             # windows keeps Windows' own platform.
             if [ "${PROFCHAMP_WINE_DISPLAY:-}" != 1 ]; then
-                for setting in QT_QPA_PLATFORM=offscreen QT_FORCE_STDERR_LOGGING=1 \
-                    'QT_QPA_FONTDIR=Z:\usr\share\fonts\truetype\liberation2'; do
+                # Offscreen, Qt reads the fonts of one folder and knows no
+                # substitutes: Liberation Sans alone stands for Arial there.
+                mkdir -p "$prefix/drive_c/test-fonts"
+                cp /usr/share/fonts/truetype/liberation2/LiberationSans-*.ttf "$prefix/drive_c/test-fonts/"
+                for setting in QT_QPA_PLATFORM=offscreen QT_FORCE_STDERR_LOGGING=1 'QT_QPA_FONTDIR=C:\test-fonts'; do
                     "$wine" reg add 'HKCU\Environment' /v "${setting%%=*}" /d "${setting#*=}" /f >/dev/null 2>&1
                 done
             fi
