@@ -118,22 +118,25 @@ private:
 
 void LookTest::iconIsTheShippedPicture()
 {
-#ifdef Q_OS_WIN
-    QSKIP("On Windows the window shows the executable's own icon, drawn from the same picture");
-#endif
     InTemporaryDirectory directory;
     TBase w;
     const QIcon icon = w.windowIcon();
     QVERIFY(!icon.isNull());
     QVERIFY(icon.cacheKey() != QApplication::windowIcon().cacheKey());
 
-    // Each picture it carries is the shipped SVG as the toolkit draws it.
+    // Each picture it carries is the shipped SVG as the toolkit draws it (the
+    // static Windows toolkit has no SVG module to draw it with: there, the
+    // sizes and the places below only).
+#ifndef Q_OS_WIN
     const QIcon shipped(QStringLiteral(PROFCHAMP_ICON_FILE));
     QVERIFY(!shipped.pixmap(16, 16).isNull()); // the SVG icon engine is there
+#endif
     for (const int size : kWindowIconSizes) {
         const QImage picture = icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(picture.size(), QSize(size, size));
+#ifndef Q_OS_WIN
         QCOMPARE(picture, shipped.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32));
+#endif
     }
     // A few places of the 64-pixel picture: the dark and light blues of the
     // face, the green zone of sharpness and the lens.
