@@ -23,26 +23,11 @@ fail() {
     exit 1
 }
 
-# Waits up to $1 tenths of a second for the command that follows to succeed.
-within() {
-    local tenths="$1"; shift
-    for _ in $(seq "$tenths"); do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-# A virtual screen on a free display; Xvfb tells its number on descriptor 3.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-helpers+=($!)
-within 100 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n 1 "$work/display")"
+# within, start_desktop.
+source "$(dirname "$0")/../lib/desktop.sh"
 
 # A window manager, so that the window gets a frame and Alt+F4 closes it.
-openbox --sm-disable >/dev/null 2>&1 &
-helpers+=($!)
-within 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "openbox did not start"
+start_desktop "$work"
 
 # In a directory of its own, since the program keeps its settings in the current one.
 (cd "$work" && exec env QT_QPA_PLATFORM=xcb "$program" >"$work/program.log" 2>&1) &

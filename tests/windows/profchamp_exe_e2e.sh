@@ -31,15 +31,8 @@ fail() {
     exit 1
 }
 
-# Waits up to $1 tenths of a second for the command that follows to succeed.
-within() {
-    local tenths="$1"; shift
-    for _ in $(seq "$tenths"); do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    return 1
-}
+# within, start_desktop.
+source "$here/../lib/desktop.sh"
 
 # A prefix of its own: Wine's desktop process, which carries the clipboard to
 # X, then belongs to this test's display and ends with it. Made first, so that
@@ -51,15 +44,9 @@ export PROFCHAMP_WINE_DISPLAY=1
 # them up again, on that display.
 WINEPREFIX="$prefix" wineserver -w
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-helpers+=($!)
-within 100 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n 1 "$work/display")"
 # A window manager gives the keyboard focus to the window that is clicked;
 # the frame and its close box are Wine's own, drawn as on Windows.
-openbox --sm-disable >/dev/null 2>&1 &
-helpers+=($!)
-within 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "openbox did not start"
+start_desktop "$work"
 
 # A French user's Windows, whose regional settings write 0,5.
 export LC_ALL=fr_FR.UTF-8
