@@ -1,4 +1,5 @@
 // Program entry: the window, in French down to the toolkit's own texts.
+#include "app/standard_streams.h"
 #include "app/termination.h"
 #include "window/base.h"
 
@@ -8,6 +9,7 @@
 
 int main(int argc, char* argv[])
 {
+    openClosedStandardStreams();
     catchTerminationSignals();
     QApplication application(argc, argv);
     // Task bars match the window with the installed menu entry, and its icon.
@@ -18,12 +20,8 @@ int main(int argc, char* argv[])
         || toolkitTexts.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         application.installTranslator(&toolkitTexts);
     TBase Base;
+    Base.show();
     // Ended from outside: the settings are kept as at the end of a desktop
     // session, and the program quits normally.
-    onTerminationSignal(&Base, [&Base] {
-        Base.FinDeSession();
-        QCoreApplication::exit(0);
-    });
-    Base.show();
-    return application.exec();
+    return runUntilEnded(&Base, [&Base] { Base.FinDeSession(); });
 }

@@ -1,5 +1,7 @@
 #include "app/termination.h"
 
+#include <QCoreApplication>
+
 #ifdef _WIN32
 
 // Windows ends a windowed program through its window (WM_CLOSE, then the
@@ -9,6 +11,10 @@ void catchTerminationSignals()
 }
 void onTerminationSignal(QObject*, std::function<void()>)
 {
+}
+int runUntilEnded(QObject*, std::function<void()>)
+{
+    return QCoreApplication::exec();
 }
 
 #else
@@ -47,6 +53,7 @@ void catchTerminationSignals()
     action.sa_flags = SA_RESTART;
     for (const int signal : {SIGTERM, SIGHUP, SIGINT})
         ::sigaction(signal, &action, nullptr);
+    ::signal(SIGXFSZ, SIG_IGN);
 }
 
 void onTerminationSignal(QObject* context, std::function<void()> work)
@@ -59,6 +66,20 @@ void onTerminationSignal(QObject* context, std::function<void()> work)
         while (::read(wakeUp[0], bytes, sizeof bytes) > 0) { }
         work();
     });
+}
+
+int runUntilEnded(QObject* context, std::function<void()> save)
+{
+    bool ended = false;
+    onTerminationSignal(context, [&ended, save = std::move(save)] {
+        ended = true;
+        save();
+        // Every running loop ends: a box open at that moment returns, and
+        // whatever its caller then asks for does not change the status.
+        QCoreApplication::exit(0);
+    });
+    const int status = QCoreApplication::exec();
+    return ended ? 0 : status;
 }
 
 #endif

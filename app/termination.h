@@ -8,9 +8,16 @@
 class QObject;
 
 // Installs the signal handlers; called first thing, so that a signal that
-// comes while the window is being made waits for the event loop.
+// comes while the window is being made waits for the event loop. A file size
+// limit (SIGXFSZ) no longer ends the program either: a write past it fails
+// with EFBIG and is reported like a full disk.
 void catchTerminationSignals();
 
 // From the event loop on, `work` runs once for each such signal, as long as
 // `context` lives.
 void onTerminationSignal(QObject* context, std::function<void()> work);
+
+// Runs the application's event loop to its end. A termination signal runs
+// `save`, then ends every loop running, a modal box's included, and the
+// program's status is then 0 whatever the code left running asks for.
+int runUntilEnded(QObject* context, std::function<void()> save);

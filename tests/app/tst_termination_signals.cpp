@@ -1,5 +1,6 @@
 // The program ended by a signal, as a log-out without a session manager, a
 // closed terminal or Ctrl+C end it: the settings are kept, the exit is normal.
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -31,22 +32,41 @@ private slots:
     void settingsKeptAndNormalExit_data()
     {
         QTest::addColumn<int>("signal");
-        QTest::newRow("SIGTERM, log-out") << int(SIGTERM);
-        QTest::newRow("SIGHUP, terminal closed") << int(SIGHUP);
-        QTest::newRow("SIGINT, Ctrl+C") << int(SIGINT);
+        QTest::addColumn<bool>("closedStreams");
+        QTest::newRow("SIGTERM, log-out") << int(SIGTERM) << false;
+        QTest::newRow("SIGHUP, terminal closed") << int(SIGHUP) << false;
+        QTest::newRow("SIGINT, Ctrl+C") << int(SIGINT) << false;
+        // Started with standard output and error closed, the program
+        // runs until it is ended: its warnings go nowhere, and certainly not
+        // into the pipe that tells it a signal came.
+        QTest::newRow("SIGTERM, standard streams closed") << int(SIGTERM) << true;
     }
 
     void settingsKeptAndNormalExit()
     {
         QFETCH(int, signal);
+        QFETCH(bool, closedStreams);
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         QProcess program;
         program.setWorkingDirectory(folder.path());
         program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start(QStringLiteral(PROFCHAMP), {});
+        if (closedStreams) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            // Plenty of warnings from the start.
+            environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=true"));
+            program.setProcessEnvironment(environment);
+            program.start(QStringLiteral("sh"), {"-c", "exec \"$0\" >&- 2>&-", QStringLiteral(PROFCHAMP)});
+        } else {
+            program.start(QStringLiteral(PROFCHAMP), {});
+        }
         QVERIFY(program.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(catches(program.processId(), signal), 20000);
+        if (closedStreams) {
+            // Time for the window to show and the event loop to turn.
+            QTest::qWait(1500);
+            QCOMPARE(program.state(), QProcess::Running);
+        }
 
         ::kill(static_cast<pid_t>(program.processId()), signal);
 
@@ -56,6 +76,35 @@ private slots:
         QFile settings(folder.filePath(QStringLiteral("UserCfg.txt")));
         QVERIFY(settings.open(QIODevice::ReadOnly));
         QCOMPARE(settings.readAll(), QByteArray("8\r\n11\r\n5\r\n\r\n\r\n\r\n\r\n10\r\n0\r\n\r\n1.5\r\n"));
+    }
+
+    // A file size limit (ulimit -f) makes the save fail like a full disk: the
+    // program is not killed, the previous file stays whole, no temporary.
+    void sizeLimitIsAFailedWrite()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QByteArray previous = "8\r\n11\r\n5\r\n\r\n\r\n\r\n\r\n25\r\n0\r\n\r\n1.5\r\n";
+        QFile settings(folder.filePath(QStringLiteral("UserCfg.txt")));
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        QCOMPARE(settings.write(previous), previous.size());
+        settings.close();
+        QProcess program;
+        program.setWorkingDirectory(folder.path());
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(QStringLiteral("sh"), {"-c", "ulimit -f 0 && exec \"$0\"", QStringLiteral(PROFCHAMP)});
+        QVERIFY(program.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(catches(program.processId(), SIGTERM), 20000);
+
+        ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY(settings.open(QIODevice::ReadOnly));
+        QCOMPARE(settings.readAll(), previous);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"UserCfg.txt"});
     }
 };
 

@@ -1,0 +1,30 @@
+#include "app/standard_streams.h"
+
+#ifdef _WIN32
+
+// A windowed Windows program has no such descriptors to lose.
+void openClosedStandardStreams()
+{
+}
+
+#else
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+void openClosedStandardStreams()
+{
+    for (int stream = 0; stream <= 2; ++stream) {
+        if (::fcntl(stream, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        // The lowest free descriptor: this one, the lower ones being open.
+        const int opened = ::open("/dev/null", O_RDWR | O_NOCTTY);
+        if (opened >= 0 && opened != stream) {
+            ::dup2(opened, stream);
+            ::close(opened);
+        }
+    }
+}
+
+#endif

@@ -1,0 +1,50 @@
+// A termination signal while a box is open (here the report of a failed
+// close, with its own event loop): the settings are saved and the program's
+// status is 0, whatever the box's caller does once the box is gone.
+#include "../window/fixture.h"
+#include "app/termination.h"
+#include "window/base.h"
+
+#include <QFile>
+#include <QTest>
+
+#include <csignal>
+
+class SignalWithABoxOpenTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { pinLocale(); }
+
+    void savedAndStatusZero()
+    {
+        InTemporaryDirectory directory;
+        QVERIFY(directory.isValid());
+        catchTerminationSignals();
+        // Closing cannot write where a folder stands in the file's place.
+        QVERIFY(QDir().mkdir(QStringLiteral("UserCfg.txt")));
+        TBase w;
+        w.show();
+        QTimer::singleShot(0, &w, [&w] { w.close(); });
+        // Once the report is up, the way is free again, and the signal comes.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &poll, [&poll] {
+            if (!qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                return;
+            poll.stop();
+            QDir().rmdir(QStringLiteral("UserCfg.txt"));
+            ::raise(SIGTERM);
+        });
+        poll.start(10);
+
+        const int status = runUntilEnded(&w, [&w] { w.FinDeSession(); });
+
+        QCOMPARE(status, 0);
+        QFile settings(QStringLiteral("UserCfg.txt"));
+        QVERIFY(settings.open(QIODevice::ReadOnly));
+        QCOMPARE(settings.readAll(), QByteArray("8\r\n11\r\n5\r\n\r\n\r\n\r\n\r\n10\r\n0\r\n\r\n1.5\r\n"));
+    }
+};
+
+QTEST_MAIN(SignalWithABoxOpenTest)
+#include "tst_signal_with_a_box_open.moc"
