@@ -1,9 +1,9 @@
 // Writes UserCfg.txt in a folder the way the window does at close, so that a
 // test can do it as another user: write_settings FOLDER CONTENT [SIZE_LIMIT].
 // Prints the error and exits with 1 when the write fails.
+#include "app/termination.h"
 #include "window/settings_file.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -14,9 +14,9 @@ int main(int argc, char** argv)
 {
     if (argc < 3 || ::chdir(argv[1]) != 0)
         return 2;
+    // As the program does: past a size limit write() fails with EFBIG.
+    catchTerminationSignals();
     if (argc > 3) {
-        // Past this size write() fails with EFBIG instead of raising SIGXFSZ.
-        std::signal(SIGXFSZ, SIG_IGN);
         rlimit limit{};
         ::getrlimit(RLIMIT_FSIZE, &limit);
         limit.rlim_cur = std::strtoul(argv[3], nullptr, 10);
