@@ -4,11 +4,13 @@
 
 #include "window/controls.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QStringList>
 #include <QWidget>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 // Background of the result boxes, and of those of a failed computation zone.
@@ -132,5 +134,8 @@ private:
     // The settings file found at creation was not restored in full: before it
     // is replaced, it is kept as UserCfg.txt.bak.
     bool GarderAncienFichier = false;
+    // That file's content as read then (at most 1 MiB), which the copy keeps
+    // whatever another instance writes under the name meanwhile.
+    std::optional<QByteArray> AncienContenu;
     char SeparateurSauve = '.';
 };

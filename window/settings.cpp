@@ -49,7 +49,8 @@ bool TBase::LitReglages()
     // Whatever is found here and not restored in full is somebody's data:
     // closing keeps a copy of it before writing ours.
     GarderAncienFichier = settings_file::isRegularFile(kSettingsFile);
-    const std::optional<QByteArray> content = settings_file::readBytes(kSettingsFile);
+    AncienContenu = settings_file::readBytes(kSettingsFile);
+    const std::optional<QByteArray>& content = AncienContenu;
     if (!content)
         return false;
     Reglages = settings_file::splitLines(*content);
@@ -81,6 +82,8 @@ bool TBase::LitReglages()
         return false;
     }
     GarderAncienFichier = !(everyIndexTaken && Reglages.size() == kSettingsLines && isUtf8(*content));
+    if (!GarderAncienFichier)
+        AncienContenu.reset();
     return true;
 }
 
@@ -97,11 +100,16 @@ void TBase::EcritReglages()
     for (TEdit* box : {TaillePhS, CoeffPhS})
         Reglages << settings_file::asOneLine(box->text());
 
-    if (GarderAncienFichier && settings_file::isRegularFile(kSettingsFile))
-        settings_file::keepBackup(kSettingsFile);
+    if (GarderAncienFichier && settings_file::isRegularFile(kSettingsFile)) {
+        if (AncienContenu)
+            settings_file::keepBackup(kSettingsFile, *AncienContenu);
+        else
+            settings_file::copyBackup(kSettingsFile);
+    }
     settings_file::writeLines(kSettingsFile, Reglages);
     // From now on the file is ours.
     GarderAncienFichier = false;
+    AncienContenu.reset();
 }
 
 void TBase::FinDeSession()

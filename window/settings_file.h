@@ -41,16 +41,29 @@ bool isRegularFile(const QString& path);
 std::optional<QByteArray> readBytes(const QString& path);
 
 // Makes `content` the file's content, whole or not at all: a new file beside
-// the target, flushed to disk, then renamed over it. A link is followed and its
-// target replaced. A file the user may not write is not replaced; where the
-// folder refuses new files, the file is rewritten in place and put back as it
-// was if that fails. Temporaries left by an interrupted writer go first. On
-// failure throws std::runtime_error naming the file and the system's reason;
-// nothing is written when `path` is neither a regular file nor a link to one.
+// the target, given the old one's owner, group, permissions, ACL and extended
+// attributes, flushed to disk, then renamed over it. A link is followed and
+// its target replaced, except a link that the user did not make in a shared
+// folder, or a loop. A file the user may not write is not replaced. Where a
+// new file cannot take the old one's place whole (the folder refuses new
+// files, the file has other names, its attributes cannot all be given), the
+// file is rewritten in place, never cut before the new bytes are in, and put
+// back as it was if that fails. Stale temporaries of the program go first;
+// another instance's fresh ones stay. On failure throws std::runtime_error
+// naming the file and the system's reason; nothing is written when `path` is
+// neither a regular file nor a link to one that may be followed.
 void writeBytes(const QString& path, const QByteArray& content);
 
-// Keeps the file, byte for byte, as `path` + ".bak" beside it, replacing an
-// older copy. Throws std::runtime_error when it cannot.
-void keepBackup(const QString& path);
+// Keeps `original`, the file's content as read at start, as `path` + ".bak"
+// beside it, replacing an older copy, with no wider permissions than the
+// file's. Whatever was written meanwhile, by this program or another instance
+// of it, the copy is what this instance found. Throws std::runtime_error when
+// it cannot.
+void keepBackup(const QString& path, const QByteArray& original);
+
+// For a file too large to hold in memory (or that could not be read at start):
+// keeps it as it is now, as keepBackup does; nothing when it has meanwhile
+// been replaced by a settings file, which another instance kept first.
+void copyBackup(const QString& path);
 
 } // namespace settings_file

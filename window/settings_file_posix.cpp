@@ -3,13 +3,18 @@
 
 #include "window/settings_file.h"
 
+#include "window/file_attributes_posix.h"
+#include "window/link_target_posix.h"
+#include "window/system_reason_posix.h"
+
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -28,7 +33,12 @@ namespace {
 
 [[noreturn]] void fail(const QString& path, const char* step, int error)
 {
-    fail(path, step, QString::fromLocal8Bit(std::strerror(error)));
+    fail(path, step, systemReason(error));
+}
+
+[[noreturn]] void failNotRegular(const QString& path, const char* step)
+{
+    fail(path, step, QStringLiteral("ce n'est pas un fichier ordinaire"));
 }
 
 // Closes its descriptor however the scope is left.
@@ -60,12 +70,15 @@ private:
     int descriptor_;
 };
 
-// write() may take fewer bytes than asked; a short count is not an error by
-// itself, but one that makes no progress (disk full, size limit) is.
-bool writeAll(int descriptor, const char* data, qsizetype left)
+// Writes `size` bytes at offset `done` onwards, counting in `done` how far the
+// file was changed. write() may take fewer bytes than asked; a short count is
+// not an error by itself, but one that makes no progress (disk full) is. A
+// size limit is EFBIG, SIGXFSZ being ignored (see catchTerminationSignals).
+bool writeAll(int descriptor, const char* data, qsizetype size, qsizetype& done)
 {
-    while (left > 0) {
-        const ssize_t written = ::write(descriptor, data, static_cast<size_t>(left));
+    const qsizetype end = done + size;
+    while (done < end) {
+        const ssize_t written = ::pwrite(descriptor, data, static_cast<size_t>(end - done), done);
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0) {
@@ -74,14 +87,9 @@ bool writeAll(int descriptor, const char* data, qsizetype left)
             return false;
         }
         data += written;
-        left -= written;
+        done += written;
     }
     return true;
-}
-
-bool writeAll(int descriptor, const QByteArray& bytes)
-{
-    return writeAll(descriptor, bytes.constData(), bytes.size());
 }
 
 // Everything left to read, or nothing when reading fails or goes past `limit`.
@@ -103,43 +111,20 @@ std::optional<QByteArray> readAll(int descriptor, qsizetype limit)
     }
 }
 
-QByteArray folderOf(const QByteArray& path)
-{
-    const qsizetype slash = path.lastIndexOf('/');
-    if (slash < 0)
-        return ".";
-    return slash == 0 ? QByteArray("/") : path.left(slash);
-}
+// The program's temporaries: a name no user gives a file, hidden, saying
+// whose it is and what it becomes, and mkstemp's six letters or digits.
+const QByteArray kTemporaryPrefix = ".profchamp-";
 
-QByteArray nameOf(const QByteArray& path)
-{
-    return path.mid(path.lastIndexOf('/') + 1);
-}
+// Older than this, nobody is writing a temporary any more: a writer that was
+// killed left it. Younger, another instance may be about to rename it.
+constexpr std::time_t kStaleAfterSeconds = 3600;
 
-// The file that `path` finally names: a link is followed to its target (a
-// relative target counts from the link's folder), through chains of links.
-QByteArray finalTarget(QByteArray path)
-{
-    for (int depth = 0; depth < 40; ++depth) {
-        struct stat status;
-        if (::lstat(path.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
-            return path;
-        QByteArray target(PATH_MAX, '\0');
-        const ssize_t length = ::readlink(path.constData(), target.data(), static_cast<size_t>(target.size()));
-        if (length <= 0 || length >= target.size())
-            return path;
-        target.truncate(length);
-        path = target.startsWith('/') ? target : folderOf(path) + '/' + target;
-    }
-    return path;
-}
-
-// mkstemp's six letters after the name and a dot.
 bool isTemporaryOf(const QByteArray& candidate, const QByteArray& name)
 {
-    if (candidate.size() != name.size() + 7 || !candidate.startsWith(name + '.'))
+    const QByteArray start = kTemporaryPrefix + name + '.';
+    if (candidate.size() != start.size() + 6 || !candidate.startsWith(start))
         return false;
-    for (qsizetype i = name.size() + 1; i < candidate.size(); ++i) {
+    for (qsizetype i = start.size(); i < candidate.size(); ++i) {
         const char c = candidate[i];
         if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
             return false;
@@ -147,8 +132,8 @@ bool isTemporaryOf(const QByteArray& candidate, const QByteArray& name)
     return true;
 }
 
-// A writer killed before its rename leaves its temporary behind: only regular
-// files of this user, with exactly that name, are taken for such.
+// Only regular files of this user, with exactly such a name, untouched for a
+// while, are taken for what an interrupted writer left.
 void removeStaleTemporaries(const QByteArray& target)
 {
     const QByteArray folder = folderOf(target);
@@ -156,89 +141,107 @@ void removeStaleTemporaries(const QByteArray& target)
     DIR* entries = ::opendir(folder.constData());
     if (!entries)
         return;
+    const std::time_t now = std::time(nullptr);
     while (const dirent* entry = ::readdir(entries)) {
         const QByteArray candidate(entry->d_name);
         if (!isTemporaryOf(candidate, name))
             continue;
         const QByteArray full = folder + '/' + candidate;
         struct stat status;
-        if (::lstat(full.constData(), &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid())
+        if (::lstat(full.constData(), &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid()
+            && now - status.st_mtime > kStaleAfterSeconds)
             ::unlink(full.constData());
     }
     ::closedir(entries);
 }
 
-// Why a new file could not take the target's place.
-enum class Refusal { None, Folder };
+// Gives a new file what it must have beyond its bytes; false if it cannot.
+using Dress = std::function<bool(int descriptor)>;
+// Writes the new file's bytes; false, errno set, if that fails.
+using Fill = std::function<bool(int descriptor)>;
 
-// The usual way: a new file beside the target, renamed over it once complete.
-// Returns Refusal::Folder, having changed nothing, when the folder refuses to
-// hold a new file or to let it replace the target.
-Refusal replaceByNewFile(const QString& path, const QByteArray& target, const QByteArray& content)
+// Makes `target` hold what `fill` writes, whole or not at all: a new file
+// beside it, dressed, filled, flushed to disk, then renamed over it. Any
+// failure removes the new file, leaves the target as it was and throws, naming
+// `path`; except that when the folder refuses a new file or the rename, or
+// `dress` fails, the refusal's error number is returned instead. 0: done.
+int replaceWhole(const QString& path, const char* step, const QByteArray& target, const Dress& dress, const Fill& fill)
 {
-    QByteArray temporary = target + ".XXXXXX";
-    Descriptor file(::mkstemp(temporary.data()));
+    removeStaleTemporaries(target);
+    QByteArray temporary = folderOf(target) + '/' + kTemporaryPrefix + nameOf(target) + ".XXXXXX";
+    Descriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!file.valid()) {
         if (errno == EACCES || errno == EPERM)
-            return Refusal::Folder;
-        fail(path, "création", errno);
+            return errno;
+        fail(path, step, errno);
     }
-
-    // The new file gets the old one's permissions and owners, or those of a
-    // new file.
-    struct stat old;
-    if (::stat(target.constData(), &old) == 0) {
-        ::fchmod(file.get(), old.st_mode & 07777);
-        if (::fchown(file.get(), old.st_uid, old.st_gid) != 0) {
-            // Only the owner's own files are written here, or root's.
-        }
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(file.get(), 0666 & ~mask);
-    }
-
-    // Any failure: the new file goes, the old one stays, the error is reported.
-    auto abandon = [&](const char* step, int error) {
-        ::unlink(temporary.constData());
-        fail(path, step, error);
-    };
-    if (!writeAll(file.get(), content))
-        abandon("écriture", errno);
-    if (::fsync(file.get()) != 0)
-        abandon("écriture sur le disque", errno);
-    if (!file.close())
-        abandon("fermeture", errno);
-    if (::rename(temporary.constData(), target.constData()) != 0) {
+    const auto drop = [&] {
         const int error = errno;
         ::unlink(temporary.constData());
+        return error;
+    };
+    if (!dress(file.get())) {
+        const int error = drop();
+        return error != 0 ? error : EPERM;
+    }
+    if (!fill(file.get()))
+        fail(path, step, drop());
+    if (::fsync(file.get()) != 0)
+        fail(path, "écriture sur le disque", drop());
+    if (!file.close())
+        fail(path, "fermeture", drop());
+    if (::rename(temporary.constData(), target.constData()) != 0) {
+        const int error = drop();
         if (error == EACCES || error == EPERM)
-            return Refusal::Folder;
+            return error;
         fail(path, "remplacement", error);
     }
-    return Refusal::None;
+    return 0;
 }
 
-// Where no new file may be made (a shared folder, a sticky folder of another
-// owner), the file itself takes the new content; if that fails, the old
-// content is written back.
+Fill filledWith(const QByteArray& content)
+{
+    return [&content](int descriptor) {
+        qsizetype done = 0;
+        return writeAll(descriptor, content.constData(), content.size(), done);
+    };
+}
+
+// A new settings file gets the permissions any new file gets here.
+bool dressAsNew(int descriptor)
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return ::fchmod(descriptor, 0666 & ~mask) == 0;
+}
+
+// Where no new file may take the old one's place (a folder that takes none, a
+// file with other names or with attributes that a new file cannot get), the
+// file itself takes the new content. It is never cut first: the new bytes go
+// over the old ones, then the file is cut to their length. If that fails, the
+// old bytes go back.
 void rewriteInPlace(const QString& path, const QByteArray& target, const QByteArray& content)
 {
-    Descriptor file(::open(target.constData(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+    Descriptor file(::open(target.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!file.valid())
         fail(path, "écriture", errno);
+    struct stat status;
+    if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
+        failNotRegular(path, "écriture");
     const std::optional<QByteArray> old = readAll(file.get(), std::numeric_limits<qsizetype>::max());
     if (!old)
         fail(path, "lecture", errno);
 
-    const auto replaceWith = [&file](const QByteArray& bytes) {
-        return ::ftruncate(file.get(), 0) == 0 && ::lseek(file.get(), 0, SEEK_SET) == 0 && writeAll(file.get(), bytes)
-            && ::fsync(file.get()) == 0;
-    };
-    if (replaceWith(content))
+    qsizetype changed = 0;
+    if (writeAll(file.get(), content.constData(), content.size(), changed)
+        && ::ftruncate(file.get(), content.size()) == 0 && ::fsync(file.get()) == 0)
         return;
     const int error = errno;
-    replaceWith(*old);
+    // Past the old length, the cut takes away whatever the new bytes added.
+    qsizetype restored = 0;
+    writeAll(file.get(), old->constData(), std::min(changed, old->size()), restored);
+    ::ftruncate(file.get(), old->size());
+    ::fsync(file.get());
     fail(path, "écriture", error);
 }
 
@@ -246,12 +249,15 @@ void rewriteInPlace(const QString& path, const QByteArray& target, const QByteAr
 
 std::optional<QByteArray> readBytes(const QString& path)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const LinkTarget target = finalTarget(QFile::encodeName(path));
+    if (target.error != 0)
+        return std::nullopt;
+    const QByteArray& name = target.path;
     // Looked at before opening: opening a device may already do something.
     struct stat status;
     if (::stat(name.constData(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > kMaxBytes)
         return std::nullopt;
-    Descriptor file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    Descriptor file(::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     // It may have been replaced since.
     if (!file.valid() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
         return std::nullopt;
@@ -260,61 +266,101 @@ std::optional<QByteArray> readBytes(const QString& path)
 
 void writeBytes(const QString& path, const QByteArray& content)
 {
-    const QByteArray target = finalTarget(QFile::encodeName(path));
+    const LinkTarget link = finalTarget(QFile::encodeName(path));
+    // A link that may not be followed is left as it is, like a FIFO.
+    if (link.error != 0)
+        fail(path, "remplacement", link.error);
+    const QByteArray& target = link.path;
     struct stat status;
-    const bool exists = ::stat(target.constData(), &status) == 0;
+    const bool exists = ::lstat(target.constData(), &status) == 0;
     if (exists && !S_ISREG(status.st_mode))
-        fail(path, "remplacement", QStringLiteral("ce n'est pas un fichier ordinaire"));
+        failNotRegular(path, "remplacement");
     // Replacing a file the user may not write would be writing it after all.
     if (exists && ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
         fail(path, "écriture", errno);
 
-    removeStaleTemporaries(target);
-    if (replaceByNewFile(path, target, content) == Refusal::None)
+    // A new file would leave the other names of the file with the old content.
+    if (exists && status.st_nlink > 1) {
+        rewriteInPlace(path, target, content);
+        return;
+    }
+    const Dress dress =
+        exists ? Dress([&target](int descriptor) { return takeAttributes(target, descriptor); }) : Dress(dressAsNew);
+    // An interrupted backup leaves its temporary beside the name.
+    removeStaleTemporaries(QFile::encodeName(path) + ".bak");
+    const int refusal = replaceWhole(path, "écriture", target, dress, filledWith(content));
+    if (refusal == 0)
         return;
     if (!exists)
-        fail(path, "création", EACCES);
+        fail(path, "création", refusal);
     rewriteInPlace(path, target, content);
 }
 
-void keepBackup(const QString& path)
+namespace {
+
+// The backup is no wider open than the file it keeps; root, working in
+// somebody else's folder, leaves it to the file's owner.
+Dress dressAsBackupOf(const QByteArray& original, const QByteArray& backup)
 {
-    const QByteArray name = QFile::encodeName(path);
-    Descriptor original(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    return [original, backup](int descriptor) {
+        struct stat status;
+        if (::stat(original.constData(), &status) != 0)
+            return ::fchmod(descriptor, 0600) == 0;
+        struct stat folder;
+        if (::geteuid() == 0 && ::stat(folderOf(backup).constData(), &folder) == 0 && folder.st_uid != 0
+            && ::fchown(descriptor, status.st_uid, status.st_gid) != 0)
+            return false;
+        return ::fchmod(descriptor, status.st_mode & 0777) == 0;
+    };
+}
+
+void keepAsBackup(const QString& path, const Fill& fill)
+{
+    const char* step = "copie de sauvegarde";
+    const LinkTarget original = finalTarget(QFile::encodeName(path));
+    if (original.error != 0)
+        fail(path, step, original.error);
+    const QByteArray backup = QFile::encodeName(path) + ".bak";
+    const int refusal = replaceWhole(path, step, backup, dressAsBackupOf(original.path, backup), fill);
+    if (refusal != 0)
+        fail(path, step, refusal);
+}
+
+} // namespace
+
+void keepBackup(const QString& path, const QByteArray& original)
+{
+    keepAsBackup(path, filledWith(original));
+}
+
+void copyBackup(const QString& path)
+{
+    const char* step = "copie de sauvegarde";
+    const LinkTarget target = finalTarget(QFile::encodeName(path));
+    if (target.error != 0)
+        fail(path, step, target.error);
+    Descriptor original(::open(target.path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!original.valid())
-        fail(path, "copie de sauvegarde", errno);
+        fail(path, step, errno);
     struct stat status;
     if (::fstat(original.get(), &status) != 0 || !S_ISREG(status.st_mode))
-        fail(path, "copie de sauvegarde", QStringLiteral("ce n'est pas un fichier ordinaire"));
-
-    const QByteArray backup = name + ".bak";
-    QByteArray temporary = backup + ".XXXXXX";
-    Descriptor copy(::mkstemp(temporary.data()));
-    if (!copy.valid())
-        fail(path, "copie de sauvegarde", errno);
-    ::fchmod(copy.get(), status.st_mode & 0777);
-    auto abandon = [&](int error) {
-        ::unlink(temporary.constData());
-        fail(path, "copie de sauvegarde", error);
-    };
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(original.get(), buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            abandon(errno);
-        if (got == 0)
-            break;
-        if (!writeAll(copy.get(), buffer, got))
-            abandon(errno);
-    }
-    if (::fsync(copy.get()) != 0)
-        abandon(errno);
-    if (!copy.close())
-        abandon(errno);
-    if (::rename(temporary.constData(), backup.constData()) != 0)
-        abandon(errno);
+        failNotRegular(path, step);
+    // Another instance has replaced it with its settings since, and kept it.
+    if (status.st_size <= kMaxBytes)
+        return;
+    keepAsBackup(path, [&original](int copy) {
+        char buffer[65536];
+        qsizetype done = 0;
+        for (;;) {
+            const ssize_t got = ::read(original.get(), buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return got == 0;
+            if (!writeAll(copy, buffer, got, done))
+                return false;
+        }
+    });
 }
 
 } // namespace settings_file

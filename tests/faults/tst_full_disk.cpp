@@ -124,7 +124,7 @@ void FullDisk::closingKeepsThePreviousFile()
     QCOMPARE(report.buttons, (QStringList{"Continuer", "Quitter"}));
     QCOMPARE(fileBytes(), previous);
     // The half-written temporary went, giving its page back.
-    QStringList files = QDir().entryList(QDir::Files);
+    QStringList files = QDir().entryList(QDir::Files | QDir::Hidden);
     files.sort();
     QCOMPARE(files, (QStringList{kFile, kFiller}));
     QCOMPARE(freeBytes(), kPage);

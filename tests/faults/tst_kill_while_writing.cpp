@@ -91,7 +91,7 @@ void KillWhileWriting::fileStaysWhole()
                            .arg(bytes.size())));
         ++(bytes == oldBytes ? foundOld : foundNew);
 
-        const QStringList entries = QDir().entryList({kFile + ".*"}, QDir::Files);
+        const QStringList entries = QDir().entryList({".profchamp-" + kFile + ".*"}, QDir::Files | QDir::Hidden);
         const std::size_t before = temporaries.size();
         temporaries.insert(entries.begin(), entries.end());
         leftTemporary += temporaries.size() > before;

@@ -7,10 +7,16 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -45,6 +51,26 @@ ino_t inodeOf(const QString& path)
 {
     struct stat status;
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+}
+
+bool setOwner(const QString& path, const QString& owner)
+{
+    const QStringList ids = owner.split(':');
+    return ::lchown(QFile::encodeName(path).constData(), ids[0].toUInt(), ids[1].toUInt()) == 0;
+}
+
+QString ownerOf(const QString& path)
+{
+    struct stat status;
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    return QStringLiteral("%1:%2").arg(status.st_uid).arg(status.st_gid);
+}
+
+int modeOf(const QString& path)
+{
+    struct stat status;
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
 }
 
 // What lies under the name at start. Returns the bytes a backup must hold.
@@ -104,7 +130,16 @@ private slots:
     void foundAtStart_data();
     void foundAtStart();
     void backupReplacesAnOlderOne();
-    void staleTemporariesGo();
+    void temporaries_data();
+    void temporaries();
+    void twoInstancesKeepWhatTheyFound();
+    void anotherInstanceSavingSlowly();
+    void linksNotFollowed_data();
+    void linksNotFollowed();
+    void savingKeepsTheFilesAttributes_data();
+    void savingKeepsTheFilesAttributes();
+    void backupNoMoreOpenThanTheFile_data();
+    void backupNoMoreOpenThanTheFile();
     void asAnotherUser_data();
     void asAnotherUser();
 
@@ -184,92 +219,351 @@ void ForeignFilesTest::backupReplacesAnOlderOne()
     QCOMPARE(bytesOf(kFile), kDefaultFile);
 }
 
-void ForeignFilesTest::staleTemporariesGo()
+void ForeignFilesTest::temporaries_data()
 {
-    write(kFile, kOwnFile);
-    // Only what an interrupted writer of this user leaves: UserCfg.txt and six
-    // letters or digits, a regular file.
-    write("UserCfg.txt.Ab12Cd", "cut");
-    write("UserCfg.txt.bak", "kept");
-    write("UserCfg.txt.Ab12C", "kept");
-    write("UserCfg.txt.Ab-2Cd", "kept");
-    write("UserCfg.txt.Ab12Cde", "kept");
-    write("AutreCfg.txt.Ab12Cd", "kept");
-    QDir().mkdir("UserCfg.txt.Dd00Dd");
-    write("cible", "kept");
-    QFile::link(QStringLiteral("cible"), QStringLiteral("UserCfg.txt.Zz99Yy"));
-    const bool root = ::geteuid() == 0;
-    if (root) {
-        write("UserCfg.txt.Nn11Nn", "kept");
-        QVERIFY(::chown("UserCfg.txt.Nn11Nn", 65534, 65534) == 0);
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind"); // file, folder or link
+    QTest::addColumn<bool>("fresh");   // else untouched for a day
+    QTest::addColumn<bool>("othersOwn");
+    QTest::addColumn<bool>("removed");
+    const QString ours = QStringLiteral(".profchamp-UserCfg.txt.Ab12Cd");
+    // What a writer of this user, killed before its rename, leaves.
+    QTest::newRow("stale temporary") << ours << "file" << false << false << true;
+    QTest::newRow("stale temporary of a backup") << ".profchamp-UserCfg.txt.bak.Zz9yX8"
+                                                 << "file" << false << false << true;
+    // Another instance is writing it right now, and will rename it.
+    QTest::newRow("another instance's temporary") << ours << "file" << true << false << false;
+    QTest::newRow("another user's") << ours << "file" << false << true << false;
+    QTest::newRow("folder") << ours << "folder" << false << false << false;
+    QTest::newRow("link") << ours << "link" << false << false << false;
+    // Names a user may give a file.
+    QTest::newRow("UserCfg.txt.backup") << "UserCfg.txt.backup"
+                                        << "file" << false << false << false;
+    QTest::newRow("UserCfg.txt.orig12") << "UserCfg.txt.orig12"
+                                        << "file" << false << false << false;
+    QTest::newRow("UserCfg.txt.bak.Ab12Cd") << "UserCfg.txt.bak.Ab12Cd"
+                                            << "file" << false << false << false;
+    QTest::newRow("five letters") << ".profchamp-UserCfg.txt.Ab12C"
+                                  << "file" << false << false << false;
+    QTest::newRow("not a letter") << ".profchamp-UserCfg.txt.Ab-2Cd"
+                                  << "file" << false << false << false;
+    QTest::newRow("another name's") << ".profchamp-AutreCfg.txt.Ab12Cd"
+                                    << "file" << false << false << false;
+}
+
+void ForeignFilesTest::temporaries()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(bool, fresh);
+    QFETCH(bool, othersOwn);
+    QFETCH(bool, removed);
+    if (othersOwn && ::geteuid() != 0)
+        QSKIP("needs root, to give a file to another user");
+    // The backup is written too, and its temporaries looked at.
+    write(kFile, "not ours\r\n");
+    if (kind == "folder") {
+        QVERIFY(QDir().mkdir(name));
+    } else if (kind == "link") {
+        write("cible", "kept");
+        QVERIFY(QFile::link(QStringLiteral("cible"), name));
+    } else {
+        write(name, "kept");
+    }
+    if (othersOwn)
+        QVERIFY(::lchown(QFile::encodeName(name).constData(), 65534, 65534) == 0);
+    if (!fresh) {
+        const timespec dayOld[2] = {{std::time(nullptr) - 86400, 0}, {std::time(nullptr) - 86400, 0}};
+        QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(name).constData(), dayOld, AT_SYMLINK_NOFOLLOW) == 0);
     }
 
     TBase w;
     QVERIFY(w.FormClose(&w));
+    QCOMPARE(!QFileInfo(name).exists() && !QFileInfo(name).isSymLink(), removed);
+    if (kind == "file" && !removed)
+        QCOMPARE(bytesOf(name), QByteArray("kept"));
+    if (kind == "link")
+        QCOMPARE(bytesOf("cible"), QByteArray("kept"));
+}
 
-    QStringList expected{"AutreCfg.txt.Ab12Cd", "UserCfg.txt", "UserCfg.txt.Ab-2Cd", "UserCfg.txt.Ab12C",
-        "UserCfg.txt.Ab12Cde", "UserCfg.txt.Dd00Dd", "UserCfg.txt.Zz99Yy", "UserCfg.txt.bak", "cible"};
-    if (root)
-        expected << "UserCfg.txt.Nn11Nn";
-    expected.sort();
-    QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name), expected);
-    QCOMPARE(bytesOf("cible"), QByteArray("kept"));
+// Two instances in one folder: each keeps, as the backup, what it found at
+// start, not what the other has written since; the last to close wins.
+void ForeignFilesTest::twoInstancesKeepWhatTheyFound()
+{
+    const QByteArray found = kOwnFile + "my notes\r\n";
+    write(kFile, found);
+    TBase first;
+    TBase second;
+    second.Distance->setText("7");
+    QVERIFY(first.FormClose(&first));
+    QCOMPARE(bytesOf(kBackup), found);
+    QVERIFY(second.FormClose(&second));
+    QCOMPARE(bytesOf(kBackup), found);
+    QCOMPARE(bytesOf(kFile), settings_file::contentOf(inputs(second)));
+}
+
+// Another instance is saving, slowly (its flush to disk delayed): this one's
+// close leaves its temporary alone, and the other's save then wins, whole.
+void ForeignFilesTest::anotherInstanceSavingSlowly()
+{
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    if (strace.isEmpty())
+        QSKIP("strace, which slows the other writer down, is not installed");
+    write(kFile, kOwnFile);
+    TBase w;
+    QProcess other;
+    other.start(strace,
+        {"-f", "-o", "/dev/null", "-e", "inject=fsync:delay_enter=3000000", QStringLiteral(WRITE_SETTINGS),
+            QDir::currentPath(), "the other instance's\r\n"});
+    const auto temporaries = [] {
+        return QDir().entryList({QStringLiteral(".profchamp-UserCfg.txt.*")}, QDir::Files | QDir::Hidden);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!temporaries().isEmpty(), 20000);
+
+    QVERIFY(w.FormClose(&w));
+    QCOMPARE(bytesOf(kFile), settings_file::contentOf(inputs(w)));
+    QVERIFY(other.waitForFinished(30000));
+    QVERIFY2(other.exitCode() == 0, other.readAllStandardError().constData());
+    QCOMPARE(bytesOf(kFile), QByteArray("the other instance's\r\n"));
+    QCOMPARE(temporaries(), QStringList());
+}
+
+// A link that the user did not make, in a folder anybody may write, may name
+// any file of the user's; a loop names none. Either is left as it is, like a
+// FIFO: nothing read, nothing written, and closing says so.
+void ForeignFilesTest::linksNotFollowed_data()
+{
+    QTest::addColumn<QString>("linkOwner"); // "me", "folder's owner" or "another user"
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<bool>("followed");
+    QTest::newRow("another user's, sticky folder") << "another user" << 01777 << false;
+    QTest::newRow("another user's, sticky group-writable folder") << "another user" << 01770 << false;
+    QTest::newRow("folder owner's, sticky folder") << "folder's owner" << 01777 << true;
+    QTest::newRow("mine, sticky folder") << "me" << 01777 << true;
+    QTest::newRow("another user's, folder not sticky") << "another user" << 0777 << true;
+    QTest::newRow("loop") << "loop" << 0755 << false;
+}
+
+void ForeignFilesTest::linksNotFollowed()
+{
+    QFETCH(QString, linkOwner);
+    QFETCH(int, folderMode);
+    QFETCH(bool, followed);
+    if (linkOwner != "loop" && ::geteuid() != 0)
+        QSKIP("needs root, to give links and folders to other users");
+    // The user's own file, elsewhere.
+    QVERIFY(QDir().mkdir("maison"));
+    const QString profile = QStringLiteral("maison/.profile");
+    write(profile, kOwnFile);
+    QVERIFY(QDir().mkdir("partage"));
+    const QString link = QStringLiteral("partage/UserCfg.txt");
+    QVERIFY(QFile::link(linkOwner == "loop" ? QStringLiteral("UserCfg.txt") : QDir::current().filePath(profile), link));
+    // The folder belongs to user 4242; the user is root.
+    QVERIFY(::chown("partage", 4242, 4242) == 0 || linkOwner == "loop");
+    QVERIFY(::chmod("partage", static_cast<mode_t>(folderMode)) == 0);
+    const uid_t owner = linkOwner == "another user" ? 4243 : linkOwner == "folder's owner" ? 4242 : ::geteuid();
+    QVERIFY(::lchown(QFile::encodeName(link).constData(), owner, owner) == 0);
+    QVERIFY(QDir::setCurrent("partage"));
+
+    TBase w;
+    QCOMPARE(inputs(w), followed ? kOwnInputs : kDefaults);
+    w.Distance->setText("4.2");
+    Report report;
+    if (!followed)
+        answerNextReport(report, QStringLiteral("Continuer"));
+    QCOMPARE(w.FormClose(&w), followed);
+    QVERIFY(isLink(kFile));
+    QVERIFY(QDir::setCurrent(".."));
+    if (followed) {
+        QCOMPARE(bytesOf(profile), settings_file::contentOf(inputs(w)));
+        return;
+    }
+    QVERIFY2(report.text.contains(kFile), qPrintable(report.text));
+    QVERIFY2(report.text.contains(QString::fromLocal8Bit(std::strerror(linkOwner == "loop" ? ELOOP : EACCES))),
+        qPrintable(report.text));
+    QCOMPARE(bytesOf(profile), kOwnFile);
+    const auto everything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    QCOMPARE(QDir("partage").entryList(everything), QStringList{kFile});
+    QCOMPARE(QDir("maison").entryList(everything), QStringList{".profile"});
+}
+
+namespace {
+
+QByteArray attribute(const QString& path, const char* name)
+{
+    QByteArray value(4096, '\0');
+    const ssize_t size = ::getxattr(QFile::encodeName(path).constData(), name, value.data(), value.size());
+    return size < 0 ? QByteArray("(none)") : value.left(size);
+}
+
+// An access ACL giving user 4243 read access: the owner, that user, the mask,
+// the owning group and the others, as the kernel stores it.
+QByteArray aclReadableBy4243()
+{
+    QByteArray acl;
+    const auto add32 = [&acl](quint32 value) { acl.append(reinterpret_cast<const char*>(&value), 4); };
+    const auto entry = [&](quint16 tag, quint16 permissions, quint32 id) {
+        acl.append(reinterpret_cast<const char*>(&tag), 2);
+        acl.append(reinterpret_cast<const char*>(&permissions), 2);
+        add32(id);
+    };
+    add32(2);                    // version
+    entry(0x01, 6, quint32(-1)); // owner: rw
+    entry(0x02, 4, 4243);        // user 4243: r
+    entry(0x04, 0, quint32(-1)); // owning group: none
+    entry(0x10, 4, quint32(-1)); // mask: r
+    entry(0x20, 0, quint32(-1)); // others: none
+    return acl;
+}
+
+} // namespace
+
+// A saved file keeps what it had beyond its bytes; every name of it sees the
+// new content.
+void ForeignFilesTest::savingKeepsTheFilesAttributes_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("ACL and extended attribute") << "attributes" << false;
+    QTest::newRow("another user's file, saved by root") << "another user's" << false;
+    QTest::newRow("second name") << "hard link" << true;
+}
+
+void ForeignFilesTest::savingKeepsTheFilesAttributes()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, inPlace);
+    write(kFile, kOwnFile);
+    const QByteArray file = QFile::encodeName(kFile);
+    QVERIFY(::chmod(file.constData(), 0600) == 0);
+    if (kind == "attributes") {
+        const QByteArray acl = aclReadableBy4243();
+        if (::setxattr(file.constData(), "system.posix_acl_access", acl.constData(), acl.size(), 0) != 0
+            || ::setxattr(file.constData(), "user.note", "à garder", 9, 0) != 0)
+            QSKIP(qPrintable(QStringLiteral("no ACL or user attributes here: %1").arg(std::strerror(errno))));
+    } else if (kind == "another user's") {
+        if (::geteuid() != 0)
+            QSKIP("needs root, to give the file to another user");
+        QVERIFY(::chown(file.constData(), 4243, 4242) == 0);
+        QVERIFY(::chmod(file.constData(), 02640) == 0);
+    } else {
+        QVERIFY(::link(file.constData(), "autre-nom") == 0);
+    }
+    const QString owner = ownerOf(kFile);
+    const int mode = modeOf(kFile);
+    const QByteArray acl = attribute(kFile, "system.posix_acl_access");
+    const QByteArray note = attribute(kFile, "user.note");
+    const ino_t before = inodeOf(kFile);
+
+    TBase w;
+    w.Distance->setText("4.2");
+    QVERIFY(w.FormClose(&w));
+    const QByteArray saved = settings_file::contentOf(inputs(w));
+    QCOMPARE(bytesOf(kFile), saved);
+    QCOMPARE(inodeOf(kFile) == before, inPlace);
+    QCOMPARE(ownerOf(kFile), owner);
+    QCOMPARE(modeOf(kFile), mode);
+    QCOMPARE(attribute(kFile, "system.posix_acl_access"), acl);
+    QCOMPARE(attribute(kFile, "user.note"), note);
+    if (kind == "hard link")
+        QCOMPARE(bytesOf("autre-nom"), saved);
+}
+
+// The copy kept of a file found at start is no more open than the file, and
+// root, saving in somebody else's folder, leaves it to the file's owner.
+void ForeignFilesTest::backupNoMoreOpenThanTheFile_data()
+{
+    QTest::addColumn<bool>("othersFolder");
+    QTest::addColumn<int>("fileMode");
+    QTest::newRow("private file") << false << 0600;
+    QTest::newRow("set-group-ID file") << false << 02640;
+    QTest::newRow("in another user's folder") << true << 0640;
+}
+
+void ForeignFilesTest::backupNoMoreOpenThanTheFile()
+{
+    QFETCH(bool, othersFolder);
+    QFETCH(int, fileMode);
+    if (othersFolder && ::geteuid() != 0)
+        QSKIP("needs root, to save in another user's folder");
+    const QByteArray found = lay("another program's file");
+    QVERIFY(::chmod(QFile::encodeName(kFile).constData(), static_cast<mode_t>(fileMode)) == 0);
+    if (othersFolder) {
+        QVERIFY(::chown(".", 4243, 4243) == 0);
+        QVERIFY(::chown(QFile::encodeName(kFile).constData(), 4243, 4242) == 0);
+    }
+    const QString owner = ownerOf(kFile);
+
+    TBase w;
+    QVERIFY(w.FormClose(&w));
+    QCOMPARE(bytesOf(kBackup), found);
+    QCOMPARE(modeOf(kBackup), fileMode & 0777);
+    QCOMPARE(ownerOf(kBackup), othersFolder ? owner : QStringLiteral("%1:%2").arg(::geteuid()).arg(::getegid()));
 }
 
 void ForeignFilesTest::asAnotherUser_data()
 {
+    // The writer runs as user 4243, whose group is 4243 and who also belongs
+    // to group 4242; user 4244, of group 4242 too, is somebody else.
+    QTest::addColumn<QString>("folderOwner"); // uid:gid
     QTest::addColumn<int>("folderMode");
-    QTest::addColumn<bool>("folderOurs"); // else root's
+    QTest::addColumn<QString>("fileOwner");
     QTest::addColumn<int>("fileMode");
-    QTest::addColumn<bool>("fileOurs");
     QTest::addColumn<QString>("sizeLimit");
     QTest::addColumn<QString>("error"); // empty: the write succeeds
     QTest::addColumn<bool>("inPlace");
     // Replacing a file the user may not write would be writing it after all.
-    QTest::newRow("file not writable") << 0755 << true << 0444 << true << ""
+    QTest::newRow("file not writable") << "4243:4243" << 0755 << "4243:4243" << 0444 << ""
                                        << "Permission denied" << false;
-    QTest::newRow("usual folder and file") << 0755 << true << 0644 << true << ""
+    QTest::newRow("usual folder and file") << "4243:4243" << 0755 << "4243:4243" << 0644 << ""
                                            << "" << false;
     // The folder takes no new file, the file itself may be written.
-    QTest::newRow("shared folder") << 0755 << false << 0644 << true << ""
+    QTest::newRow("shared folder") << "0:0" << 0755 << "4243:4243" << 0644 << ""
                                    << "" << true;
-    QTest::newRow("sticky folder of another owner") << 01777 << false << 0666 << false << ""
+    QTest::newRow("sticky folder of another owner") << "0:0" << 01777 << "4244:4244" << 0666 << ""
                                                     << "" << true;
-    // The rewrite fails half way: the old content goes back.
-    QTest::newRow("rewrite in place fails") << 0755 << false << 0644 << true << "12"
-                                            << "File too large" << true;
+    // A new file would be the writer's: the file is the group-mate's still,
+    // who can go on saving it.
+    QTest::newRow("group-mate's file") << "0:4242" << 0775 << "4244:4242" << 0664 << ""
+                                       << "" << true;
+    // A size limit is a write failure like a full disk, not the end of the
+    // program: the old content stays, and no temporary.
+    QTest::newRow("size limit, new file") << "4243:4243" << 0755 << "4243:4243" << 0644 << "12"
+                                          << "File too large" << false;
+    QTest::newRow("size limit, rewrite in place fails half way") << "0:0" << 0755 << "4243:4243" << 0644 << "12"
+                                                                 << "File too large" << true;
+    // The rewrite never cuts the file before the new bytes are in.
+    QTest::newRow("size limit 0, rewrite in place") << "0:0" << 0755 << "4243:4243" << 0644 << "0"
+                                                    << "File too large" << true;
 }
 
-// The writer runs as nobody: root may write anything anywhere.
+// Root may write anything anywhere: the writer runs as somebody else.
 void ForeignFilesTest::asAnotherUser()
 {
+    QFETCH(QString, folderOwner);
     QFETCH(int, folderMode);
-    QFETCH(bool, folderOurs);
+    QFETCH(QString, fileOwner);
     QFETCH(int, fileMode);
-    QFETCH(bool, fileOurs);
     QFETCH(QString, sizeLimit);
     QFETCH(QString, error);
     QFETCH(bool, inPlace);
     if (::geteuid() != 0)
-        QSKIP("needs root, to run the writer as nobody with setpriv");
-    const uid_t nobody = 65534;
+        QSKIP("needs root, to run the writer as another user with setpriv");
 
-    // Reachable by nobody: the temporary folder itself is private.
+    // Reachable by the writer: the temporary folder itself is private.
     QVERIFY(::chmod(".", 0755) == 0);
     QVERIFY(QDir().mkdir("dossier"));
     const QString file = QStringLiteral("dossier/UserCfg.txt");
     const QByteArray old = "old\r\n";
     write(file, old);
+    QVERIFY(setOwner(file, fileOwner));
     QVERIFY(::chmod(QFile::encodeName(file).constData(), static_cast<mode_t>(fileMode)) == 0);
-    if (fileOurs)
-        QVERIFY(::chown(QFile::encodeName(file).constData(), nobody, nobody) == 0);
+    QVERIFY(setOwner("dossier", folderOwner));
     QVERIFY(::chmod("dossier", static_cast<mode_t>(folderMode)) == 0);
-    if (folderOurs)
-        QVERIFY(::chown("dossier", nobody, nobody) == 0);
     const ino_t before = inodeOf(file);
 
     QProcess writer;
-    QStringList arguments{"--reuid=nobody", "--regid=nogroup", "--clear-groups", QStringLiteral(WRITE_SETTINGS),
+    QStringList arguments{"--reuid=4243", "--regid=4243", "--groups=4242", QStringLiteral(WRITE_SETTINGS),
         QDir::current().filePath("dossier"), "the new content\r\n"};
     if (!sizeLimit.isEmpty())
         arguments << sizeLimit;
@@ -277,6 +571,7 @@ void ForeignFilesTest::asAnotherUser()
     QVERIFY(writer.waitForFinished(30000));
     const QString message = QString::fromUtf8(writer.readAllStandardError());
 
+    QCOMPARE(writer.exitStatus(), QProcess::NormalExit);
     if (error.isEmpty()) {
         QVERIFY2(writer.exitCode() == 0, qPrintable(message));
         QCOMPARE(bytesOf(file), QByteArray("the new content\r\n"));
@@ -286,7 +581,10 @@ void ForeignFilesTest::asAnotherUser()
         QCOMPARE(bytesOf(file), old);
     }
     QCOMPARE(inodeOf(file) == before, inPlace || !error.isEmpty());
-    QCOMPARE(QDir("dossier").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{kFile});
+    // Whoever wrote it, the file keeps its owners and permissions.
+    QCOMPARE(ownerOf(file), fileOwner);
+    QCOMPARE(modeOf(file), fileMode);
+    QCOMPARE(QDir("dossier").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{kFile});
 }
 
 QTEST_MAIN(ForeignFilesTest)

@@ -2,10 +2,13 @@
 // and that a failed write leaves the previous file whole.
 #include "../window/fixture.h"
 #include "window/base.h"
+#include "window/system_reason_posix.h"
 
 #include <QFile>
 #include <QTest>
 
+#include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <memory>
 #include <sys/resource.h>
@@ -50,6 +53,8 @@ private slots:
     void failedWriteKeepsThePreviousFile();
     void readOnlyDirectory();
     void sessionEndWritesTheSettings();
+    void systemReasonInTheLocalesEncoding_data();
+    void systemReasonInTheLocalesEncoding();
 
 private:
     std::unique_ptr<InTemporaryDirectory> directory_;
@@ -198,7 +203,7 @@ void TestSettings::failedWriteKeepsThePreviousFile()
     QCOMPARE(numbers::decimalSeparator(), '.');
     if (sizeLimit) {
         QCOMPARE(fileBytes(), previous);
-        QCOMPARE(QDir().entryList(QDir::Files), QStringList{kFile}); // no leftover
+        QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{kFile}); // no leftover
     }
 }
 
@@ -228,6 +233,26 @@ void TestSettings::sessionEndWritesTheSettings()
     // The session goes on with points: nothing of the closing sequence ran.
     QCOMPARE(numbers::decimalSeparator(), '.');
     QVERIFY(w.FormClose(&w));
+}
+
+void TestSettings::systemReasonInTheLocalesEncoding_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("UTF-8") << "fr_FR.UTF-8";
+    QTest::newRow("ISO-8859-1") << "fr_FR";
+    QTest::newRow("ISO-8859-15") << "fr_FR@euro";
+}
+
+void TestSettings::systemReasonInTheLocalesEncoding()
+{
+    QFETCH(QString, locale);
+    if (!std::setlocale(LC_ALL, locale.toLatin1().constData()))
+        QSKIP(qPrintable(QStringLiteral("no locale %1 here").arg(locale)));
+    const QString reason = systemReason(EACCES);
+    std::setlocale(LC_ALL, "C.UTF-8");
+    if (reason == QStringLiteral("Permission denied"))
+        QSKIP("the C library's French messages are not installed");
+    QCOMPARE(reason, QStringLiteral("Permission non accordée"));
 }
 
 QTEST_MAIN(TestSettings)
