@@ -63,25 +63,31 @@ bool TBase::LitReglages()
         return Reglages[number - 1];
     };
     bool everyIndexTaken = true;
+    bool everyTextWhole = true;
+    // A line longer than its box holds would come back cut.
+    auto setText = [&everyTextWhole](TEdit* box, const QString& text) {
+        everyTextWhole &= text.size() <= box->maxLength();
+        box->setText(text);
+    };
     try {
         everyIndexTaken &= selectEntry(Format, readIndex(line(1)), defaut::kFormat);
         everyIndexTaken &= selectEntry(Focale, readIndex(line(2)), defaut::kFocale);
         everyIndexTaken &= selectEntry(Ouverture, readIndex(line(3)), defaut::kOuverture);
-        FocDiff->setText(line(4));
-        FrmH->setText(line(5));
-        FrmV->setText(line(6));
-        CConf->setText(line(7));
-        Distance->setText(line(8));
+        setText(FocDiff, line(4));
+        setText(FrmH, line(5));
+        setText(FrmV, line(6));
+        setText(CConf, line(7));
+        setText(Distance, line(8));
         const int mode = readIndex(line(9));
         if (mode < -1 || mode >= CalculCoC->count())
             return false;
         CalculCoC->setItemIndex(mode);
-        TaillePhS->setText(line(10));
-        CoeffPhS->setText(line(11));
+        setText(TaillePhS, line(10));
+        setText(CoeffPhS, line(11));
     } catch (const UnreadableSettings&) {
         return false;
     }
-    GarderAncienFichier = !(everyIndexTaken && Reglages.size() == kSettingsLines && isUtf8(*content));
+    GarderAncienFichier = !(everyIndexTaken && everyTextWhole && Reglages.size() == kSettingsLines && isUtf8(*content));
     if (!GarderAncienFichier)
         AncienContenu.reset();
     return true;

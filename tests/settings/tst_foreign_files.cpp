@@ -107,6 +107,10 @@ QByteArray lay(const QString& kind)
         write("ailleurs/reglages", otherProgram);
         QFile::link(QStringLiteral("ailleurs/reglages"), kFile);
         return otherProgram;
+    } else if (kind == "line too long for its box") {
+        const QByteArray tooLong = kOwnFile.chopped(3) + QByteArray(40000, '2') + "\r\n";
+        write(kFile, tooLong);
+        return tooLong;
     } else if (kind == "our file") {
         write(kFile, kOwnFile);
     }
@@ -164,6 +168,10 @@ void ForeignFilesTest::foundAtStart_data()
     QTest::newRow("bytes that are not UTF-8")
         << "bytes that are not UTF-8" << QStringList(kOwnInputs).replaceInStrings("42", "4\uFFFD") << true;
     QTest::newRow("link to another program's file") << "link to another program's file" << kDefaults << true;
+    // Restored cut to what the box holds.
+    QTest::newRow("line too long for its box")
+        << "line too long for its box"
+        << QStringList(kOwnInputs.mid(0, 10)) + QStringList{QString(32767, QLatin1Char('2'))} << true;
     // Ours: restored, replaced, nothing kept aside.
     QTest::newRow("our file") << "our file" << kOwnInputs << true;
     QTest::newRow("link to our file") << "link to our file" << kOwnInputs << true;
