@@ -1,5 +1,6 @@
 // The settings file on Windows: read through one handle, replaced by a whole
-// new file renamed over it, never written in place.
+// new file renamed over it, written in place only when it has other names or
+// what it has cannot be kept by a new one.
 #ifdef _WIN32
 
 #include "window/settings_file.h"
@@ -106,41 +107,69 @@ bool writeAll(HANDLE file, const char* data, qsizetype left)
     return true;
 }
 
-// The temporaries are the target's name, a dot and six hexadecimal digits.
+// The program's temporaries: a name no user gives a file, saying whose it is
+// and what it becomes, and six hexadecimal digits.
+const QString kTemporaryPrefix = QStringLiteral(".profchamp-");
 const int kSuffixDigits = 6;
+
+// Older than this, nobody is writing a temporary any more: a writer that was
+// killed left it. Younger, another instance may be about to rename it.
+constexpr ULONGLONG kStaleAfter = 3600ull * 10000000ull; // in 100 ns
 
 QString temporaryName(const QString& target, DWORD number)
 {
-    return target + QStringLiteral(".%1").arg(number % 0x1000000u, kSuffixDigits, 16, QLatin1Char('0'));
+    const QFileInfo info(target);
+    return info.dir().filePath(kTemporaryPrefix + info.fileName()
+        + QStringLiteral(".%1").arg(number % 0x1000000u, kSuffixDigits, 16, QLatin1Char('0')));
 }
 
-// A writer killed before its rename leaves its temporary behind: only files
-// with exactly such a name go, and one still open for writing stays.
+ULONGLONG ticksOf(const FILETIME& time)
+{
+    return (ULONGLONG(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+// Only files with exactly such a name, untouched for a while, are taken for
+// what an interrupted writer left; one still open for writing stays anyway.
 void removeStaleTemporaries(const QString& target)
 {
     const QFileInfo info(target);
-    const QString pattern = info.fileName() + QStringLiteral(".") + QString(kSuffixDigits, u'?');
+    const QString start = kTemporaryPrefix + info.fileName() + QStringLiteral(".");
     WIN32_FIND_DATAW found;
-    const HANDLE search = FindFirstFileW(wide(info.dir().filePath(pattern)).c_str(), &found);
+    const HANDLE search =
+        FindFirstFileW(wide(info.dir().filePath(start + QString(kSuffixDigits, u'?'))).c_str(), &found);
     if (search == INVALID_HANDLE_VALUE)
         return;
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
     do {
         const QString name = QString::fromWCharArray(found.cFileName);
-        const QString suffix = name.right(kSuffixDigits);
         bool hexadecimal = false;
-        suffix.toUInt(&hexadecimal, 16);
-        if (hexadecimal && name.size() == info.fileName().size() + 1 + kSuffixDigits
-            && (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+        name.right(kSuffixDigits).toUInt(&hexadecimal, 16);
+        if (hexadecimal && name.size() == start.size() + kSuffixDigits && name.startsWith(start)
+            && (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0
+            && ticksOf(now) - ticksOf(found.ftLastWriteTime) > kStaleAfter)
             DeleteFileW(wide(info.dir().filePath(name)).c_str());
     } while (FindNextFileW(search, &found));
     FindClose(search);
 }
 
+// How a complete new file takes the target's place.
+enum class Swap {
+    // Replaced as a new file: the backup, or a file that did not exist.
+    Plain,
+    // ReplaceFileW: the old file's ACL, owner, attributes and streams stay.
+    KeepingAttributes,
+};
+
 // Makes `target` hold what `fill` writes, whole or not at all: a new file
 // beside it, filled, flushed to disk, then renamed over it. On failure the
-// new file goes, the target stays as it was, and the error names `path`.
-void replaceWhole(const QString& path, const QString& target, const char* step, const std::function<bool(HANDLE)>& fill)
+// new file goes, the target stays as it was, and the error names `path`;
+// except that when ReplaceFileW refuses (what the old file has cannot be
+// kept), false is returned having changed nothing.
+bool replaceWhole(
+    const QString& path, const QString& target, const char* step, Swap swap, const std::function<bool(HANDLE)>& fill)
 {
+    removeStaleTemporaries(target);
     const DWORD seed = GetCurrentProcessId() * 2654435761u ^ GetTickCount();
     std::wstring temporary;
     HANDLE created = INVALID_HANDLE_VALUE;
@@ -162,9 +191,55 @@ void replaceWhole(const QString& path, const QString& target, const char* step, 
     };
     if (!fill(file.get()) || !FlushFileBuffers(file.get()) || !file.close())
         abandon();
+    if (swap == Swap::KeepingAttributes) {
+        if (ReplaceFileW(wide(target).c_str(), temporary.c_str(), nullptr, 0, nullptr, nullptr))
+            return true;
+        // Without a backup name, a failed ReplaceFileW leaves the old file
+        // under its name.
+        DeleteFileW(temporary.c_str());
+        return false;
+    }
     // The rename itself reaches the disk before the call returns.
     if (!MoveFileExW(temporary.c_str(), wide(target).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         abandon();
+    return true;
+}
+
+bool writeFrom(HANDLE file, const QByteArray& bytes)
+{
+    return writeAll(file, bytes.constData(), bytes.size());
+}
+
+// A file with other names keeps them all only if it is written itself: the
+// new bytes go over the old ones, then the file is cut to their length; if
+// that fails, the old bytes go back.
+void rewriteInPlace(const QString& path, const QByteArray& content)
+{
+    Handle file(CreateFileW(wide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+        nullptr));
+    if (!file.valid())
+        fail(path, "écriture", GetLastError());
+    QByteArray old;
+    char buffer[65536];
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr))
+            fail(path, "lecture", GetLastError());
+        if (got == 0)
+            break;
+        old.append(buffer, got);
+    }
+    const auto put = [&file](const QByteArray& bytes) {
+        LARGE_INTEGER start{};
+        return SetFilePointerEx(file.get(), start, nullptr, FILE_BEGIN) && writeFrom(file.get(), bytes)
+            && SetEndOfFile(file.get()) && FlushFileBuffers(file.get());
+    };
+    if (put(content))
+        return;
+    const DWORD error = GetLastError();
+    put(old);
+    fail(path, "écriture", error);
 }
 
 } // namespace
@@ -196,29 +271,49 @@ std::optional<QByteArray> readBytes(const QString& path)
 void writeBytes(const QString& path, const QByteArray& content)
 {
     const DWORD attributes = GetFileAttributesW(wide(path).c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES) {
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    DWORD names = 1;
+    if (exists) {
         Handle existing(openToRead(path));
+        BY_HANDLE_FILE_INFORMATION information;
         if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || (existing.valid() && !isDiskFile(existing.get())))
             fail(path, "remplacement", QStringLiteral("ce n'est pas un fichier ordinaire"));
         // Replacing a file the user may not write would be writing it after all.
         if ((attributes & FILE_ATTRIBUTE_READONLY) != 0)
             fail(path, "écriture", ERROR_ACCESS_DENIED);
+        if (existing.valid() && GetFileInformationByHandle(existing.get(), &information))
+            names = information.nNumberOfLinks;
     }
-    removeStaleTemporaries(path);
-    replaceWhole(path, path, "écriture",
-        [&content](HANDLE file) { return writeAll(file, content.constData(), content.size()); });
+    // A new file would leave the other names of the file with the old content.
+    if (names > 1) {
+        rewriteInPlace(path, content);
+        return;
+    }
+    if (!replaceWhole(path, path, "écriture", exists ? Swap::KeepingAttributes : Swap::Plain,
+            [&content](HANDLE file) { return writeFrom(file, content); }))
+        rewriteInPlace(path, content);
 }
 
-void keepBackup(const QString& path)
+void keepBackup(const QString& path, const QByteArray& original)
+{
+    replaceWhole(path, path + QStringLiteral(".bak"), "copie de sauvegarde", Swap::Plain,
+        [&original](HANDLE copy) { return writeFrom(copy, original); });
+}
+
+void copyBackup(const QString& path)
 {
     const char* step = "copie de sauvegarde";
     Handle original(openToRead(path));
     if (!original.valid())
         fail(path, step, GetLastError());
-    if (!isDiskFile(original.get()))
+    LARGE_INTEGER size;
+    if (!isDiskFile(original.get()) || !GetFileSizeEx(original.get(), &size))
         fail(path, step, QStringLiteral("ce n'est pas un fichier ordinaire"));
+    // Another instance has replaced it with its settings since, and kept it.
+    if (size.QuadPart <= kMaxBytes)
+        return;
 
-    replaceWhole(path, path + QStringLiteral(".bak"), step, [&original](HANDLE copy) {
+    replaceWhole(path, path + QStringLiteral(".bak"), step, Swap::Plain, [&original](HANDLE copy) {
         char buffer[65536];
         for (;;) {
             DWORD got = 0;

@@ -115,14 +115,48 @@ private slots:
     }
 
     // A writer killed before its rename leaves its temporary: the next save
-    // removes exactly those, and nothing else of the user's.
+    // removes exactly those once they are old, and nothing else of the user's;
+    // a fresh one is another instance's, about to be renamed.
     void removesStaleTemporaries()
     {
-        for (const char* name : {"UserCfg.txt.00a3f9", "UserCfg.txt.notes", "UserCfg.txt.1234567", "Autre.txt.00a3f9"})
+        const QStringList names{".profchamp-UserCfg.txt.00a3f9", ".profchamp-UserCfg.txt.bak.00b4e1",
+            ".profchamp-UserCfg.txt.00c5d2", "UserCfg.txt.00a3f9", "UserCfg.txt.backup", ".profchamp-Autre.txt.00a3f9"};
+        for (const QString& name : names)
             writeFile(folder_->filePath(name), "x");
+        // All but the third untouched for a day.
+        FILETIME now;
+        GetSystemTimeAsFileTime(&now);
+        ULARGE_INTEGER ticks{{now.dwLowDateTime, now.dwHighDateTime}};
+        ticks.QuadPart -= 24ull * 3600ull * 10000000ull;
+        const FILETIME dayOld{ticks.LowPart, ticks.HighPart};
+        for (const QString& name : names) {
+            if (name == names[2])
+                continue;
+            const std::wstring path = QDir::toNativeSeparators(folder_->filePath(name)).toStdWString();
+            const HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            QVERIFY(file != INVALID_HANDLE_VALUE);
+            QVERIFY(SetFileTime(file, nullptr, nullptr, &dayOld));
+            CloseHandle(file);
+        }
         settings_file::writeBytes(file_, kNew);
+        settings_file::keepBackup(file_, kOld);
         QCOMPARE(entries(folder_->path()),
-            QStringList({"Autre.txt.00a3f9", "UserCfg.txt", "UserCfg.txt.1234567", "UserCfg.txt.notes"}));
+            QStringList({".profchamp-Autre.txt.00a3f9", ".profchamp-UserCfg.txt.00c5d2", "UserCfg.txt",
+                "UserCfg.txt.00a3f9", "UserCfg.txt.backup", "UserCfg.txt.bak"}));
+    }
+
+    // Every name of a file with hard links sees the new content.
+    void fileWithTwoNamesIsRewritten()
+    {
+        writeFile(file_, kOld);
+        const QString other = folder_->filePath("autre-nom.txt");
+        QVERIFY(CreateHardLinkW(QDir::toNativeSeparators(other).toStdWString().c_str(),
+            QDir::toNativeSeparators(file_).toStdWString().c_str(), nullptr));
+        settings_file::writeBytes(file_, kNew);
+        QCOMPARE(contentOf(file_), kNew);
+        QCOMPARE(contentOf(other), kNew);
+        QCOMPARE(entries(folder_->path()), QStringList({"UserCfg.txt", "autre-nom.txt"}));
     }
 
     void readsOnlyDiskFilesOfBoundedSize_data()
@@ -163,17 +197,18 @@ private slots:
     void keepsABackupByteForByte()
     {
         const QByteArray odd("ligne\rsans\0fin\n\xff", 16);
-        writeFile(file_, odd);
+        // Another instance has written its settings since this one read odd.
+        writeFile(file_, kNew);
         writeFile(file_ + ".bak", kOld);
-        settings_file::keepBackup(file_);
+        settings_file::keepBackup(file_, odd);
         QCOMPARE(contentOf(file_ + ".bak"), odd);
-        QCOMPARE(contentOf(file_), odd);
+        QCOMPARE(contentOf(file_), kNew);
         QCOMPARE(entries(folder_->path()), QStringList({"UserCfg.txt", "UserCfg.txt.bak"}));
     }
 
     void backupOfAMissingFileIsReported()
     {
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, settings_file::keepBackup(file_));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, settings_file::copyBackup(file_));
         QCOMPARE(entries(folder_->path()), QStringList());
     }
 };
