@@ -35,9 +35,10 @@ bool isRegularFile(const QString& path);
 
 // What the platform does (settings_file_posix.cpp, settings_file_windows.cpp).
 
-// The whole content of `path` when it is a regular file, or a link to one, of
-// at most kMaxBytes. Nothing for anything else (missing, folder, FIFO, device,
-// too large, unreadable); a FIFO or a device is never waited on.
+// The whole content of `path` when it is a regular file, or a link to one that
+// writeBytes would follow, of at most kMaxBytes. Nothing for anything else
+// (missing, folder, FIFO, device, too large, unreadable, a link not to be
+// followed); a FIFO or a device is never waited on.
 std::optional<QByteArray> readBytes(const QString& path);
 
 // Makes `content` the file's content, whole or not at all: a new file beside
@@ -58,7 +59,7 @@ void writeBytes(const QString& path, const QByteArray& content);
 // beside it, replacing an older copy, with no wider permissions than the
 // file's. Whatever was written meanwhile, by this program or another instance
 // of it, the copy is what this instance found. Throws std::runtime_error when
-// it cannot.
+// it cannot. Nothing through a link that writeBytes would not follow either.
 void keepBackup(const QString& path, const QByteArray& original);
 
 // For a file too large to hold in memory (or that could not be read at start):

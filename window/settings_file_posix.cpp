@@ -318,8 +318,10 @@ void keepAsBackup(const QString& path, const Fill& fill)
 {
     const char* step = "copie de sauvegarde";
     const LinkTarget original = finalTarget(QFile::encodeName(path));
+    // Nothing is kept through a link that may not be followed, and nothing
+    // written: writeBytes refuses it and says why.
     if (original.error != 0)
-        fail(path, step, original.error);
+        return;
     const QByteArray backup = QFile::encodeName(path) + ".bak";
     const int refusal = replaceWhole(path, step, backup, dressAsBackupOf(original.path, backup), fill);
     if (refusal != 0)
@@ -338,7 +340,7 @@ void copyBackup(const QString& path)
     const char* step = "copie de sauvegarde";
     const LinkTarget target = finalTarget(QFile::encodeName(path));
     if (target.error != 0)
-        fail(path, step, target.error);
+        return; // as in keepAsBackup
     Descriptor original(::open(target.path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!original.valid())
         fail(path, step, errno);
