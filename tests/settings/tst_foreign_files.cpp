@@ -320,6 +320,12 @@ void ForeignFilesTest::anotherInstanceSavingSlowly()
     write(kFile, kOwnFile);
     TBase w;
     QProcess other;
+    // The leak checker of a sanitizer build cannot run under a tracer.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+        (sanitizer.isEmpty() ? QString() : sanitizer + ':') + QStringLiteral("detect_leaks=0"));
+    other.setProcessEnvironment(environment);
     other.start(strace,
         {"-f", "-o", "/dev/null", "-e", "inject=fsync:delay_enter=3000000", QStringLiteral(WRITE_SETTINGS),
             QDir::currentPath(), "the other instance's\r\n"});
