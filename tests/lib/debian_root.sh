@@ -48,18 +48,7 @@ debian_root_make() {
   touch "$root/.profchamp-root-ready"
 }
 
-# debian_root_run ROOT COMMAND...: runs COMMAND inside ROOT as root, with a
-# clean environment and /proc, /dev and /sys mounted. The mounts live in a
-# mount namespace of the command's own, and its processes in a process
-# namespace: when it ends, however it ends, the mounts go and nothing it
-# started stays behind.
+# debian_root_run ROOT COMMAND...: COMMAND inside ROOT (see in_debian_root).
 debian_root_run() {
-  local root=$1
-  shift
-  unshare --mount --pid --fork --kill-child -- bash -c '
-    root=$1
-    shift
-    mount -t proc proc "$root/proc" && mount --rbind /dev "$root/dev" && mount -t sysfs sysfs "$root/sys" || exit 1
-    exec chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
-      DEBIAN_FRONTEND=noninteractive "$@"' bash "$root" "$@"
+  "${BASH_SOURCE[0]%/*}/in_debian_root" "$@"
 }

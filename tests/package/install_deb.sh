@@ -79,8 +79,9 @@ pids+=($!)
 until_ok 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "openbox did not start"
 
 mkdir -p "$root/tmp/travail"
-in_root DISPLAY="$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=/tmp sh -c 'cd /tmp/travail && exec profchamp' \
-  >"$tmp/program.log" 2>&1 &
+# Started by the root's own runner, not a function: its id is the one to stop.
+"$src/tests/lib/in_debian_root" "$root" DISPLAY="$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=/tmp \
+  sh -c 'cd /tmp/travail && exec profchamp' >"$tmp/program.log" 2>&1 &
 program=$!
 pids+=("$program")
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Profondeur de champ' | head -n1) ||
