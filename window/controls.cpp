@@ -117,6 +117,11 @@ TComboBox::TComboBox(const QStringList& entries, int visibleRows, QWidget* paren
     addItems(entries);
     setMaxVisibleItems(visibleRows);
     built_ = true;
+    // Some versions of the toolkit build the list as soon as the box has a
+    // current entry (the first one, just added), to keep the list's current
+    // row in step: there is no list to wait for then.
+    if (findChild<QAbstractItemView*>() != nullptr)
+        fixRowHeight();
 
     connect(this, &QComboBox::activated, this, [this] {
         showTextStart();

@@ -44,7 +44,8 @@ public:
 // or typing raises OnChange. Typed text is never inserted as an entry: text
 // equal to an entry selects it, any other text leaves no selection (-1).
 // Its dropped-down list, with rows 15 pixels high, is built when first asked
-// for: most starts never open it.
+// for (most starts never open it) where the toolkit allows: Qt 6.8 builds it
+// as soon as the box has a current entry.
 class TComboBox : public QComboBox {
 public:
     TComboBox(const QStringList& entries, int visibleRows, QWidget* parent);

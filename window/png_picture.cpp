@@ -25,12 +25,10 @@ public:
     {
         picture(kAll).paint(painter, rect, Qt::AlignCenter, mode, state);
     }
+    // The size in device pixels. Drawings at a scale are left to the base
+    // class, which asks for the device size: the toolkit hands it the size
+    // already scaled on some versions, unscaled on others.
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return picture(extent(size)).pixmap(size, 1.0, mode, state);
-    }
-    // The size comes in device pixels, already multiplied by the scale.
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal /*scale*/) override
     {
         return picture(extent(size)).pixmap(size, 1.0, mode, state);
     }

@@ -1,25 +1,29 @@
 #!/usr/bin/env bash
-# The Debian package as a user meets it: made by scripts/package, installed
-# with apt-get into a throwaway Debian 12 root (debootstrap minbase, kept
-# between runs so that only the first one downloads it), started there in an
-# empty folder on this test's own X server, closed, its eleven lines checked,
-# then removed, leaving no file of it behind.
-# Usage: install_deb.sh SOURCE_DIR ROOT_DIR
+# The Debian package as a user meets it: made by scripts/package on this
+# machine, installed with apt-get into a throwaway Debian root of the release
+# named (debootstrap minbase, kept between runs so that only the first one
+# downloads it), started there in an empty folder on this test's own X
+# server, closed, its eleven lines checked, then removed, leaving no file of
+# it behind.
+# Usage: install_deb.sh SOURCE_DIR ROOT_DIR RELEASE   (RELEASE: bookworm, trixie)
 set -euo pipefail
-src=$1 root=$2
+src=$1 root=$2 release=$3
+source "$src/tests/lib/debian_root.sh"
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "SKIP: making and entering a Debian root (debootstrap, chroot) needs root"
   exit 77
 fi
+if [ -n "${PROFCHAMP_INSIDE_ROOT:-}" ]; then
+  echo "SKIP: already inside a throwaway Debian root; the machine that made it installs the package"
+  exit 77
+fi
 
 tmp=$(mktemp -d)
 pids=()
-proc_mounted=
 cleanup() {
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
   wait 2>/dev/null || true
-  [ -z "$proc_mounted" ] || unmount_below "$root"
   rm -rf "$tmp" "$root/tmp/dist" "$root/tmp/travail"
 }
 trap cleanup EXIT
@@ -27,13 +31,7 @@ fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
-in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
-  DEBIAN_FRONTEND=noninteractive "$@"; }
-unmount_below() {
-  awk -v top="$1/" 'index($2, top) == 1 {print $2}' /proc/mounts | sort -r | while read -r point; do
-    umount -l "$point" || true
-  done
-}
+in_root() { debian_root_run "$root" "$@"; }
 until_ok() {
   local deadline=$((SECONDS + $1))
   shift
@@ -48,32 +46,7 @@ debs=("$src"/dist/profchamp_*_amd64.deb)
 deb=${debs[0]}
 [ -f "$deb" ] || fail "no package in dist/"
 
-# The Debian archive this machine installs from: the first one of its sources.
-mirror=$(sed -n 's/^URIs:[[:space:]]*\([^[:space:]]*\).*/\1/p' /etc/apt/sources.list.d/*.sources 2>/dev/null | head -n1)
-[ -n "$mirror" ] ||
-  mirror=$(sed -n 's/^deb[[:space:]]\+\(\[[^]]*\][[:space:]]\+\)\?\([^[:space:]]*\).*/\2/p' /etc/apt/sources.list 2>/dev/null |
-    head -n1)
-[ -n "$mirror" ] || fail "no Debian archive configured on this machine"
-
-ready="$root/.profchamp-root-ready"
-if [ ! -f "$ready" ]; then
-  echo "Making the Debian 12 root in $root from $mirror (first run only)"
-  # An interrupted debootstrap may leave its /proc mounted there: never
-  # delete through a mount point.
-  unmount_below "$root"
-  rm -rf --one-file-system "$root"
-  debootstrap --variant=minbase bookworm "$root" "$mirror" >"$tmp/debootstrap.log" 2>&1 ||
-    { tail -n 30 "$tmp/debootstrap.log"; fail "debootstrap"; }
-  # The same suites as this machine (updates and security too), so that the
-  # libraries match those the program was built against.
-  if ls /etc/apt/sources.list.d/*.sources >/dev/null 2>&1; then
-    cp /etc/apt/sources.list.d/*.sources "$root/etc/apt/sources.list.d/"
-    rm -f "$root/etc/apt/sources.list"
-  fi
-  in_root apt-get update -qq >"$tmp/update.log" 2>&1 || { cat "$tmp/update.log"; fail "apt-get update in the root"; }
-  touch "$ready"
-fi
-mount -t proc proc "$root/proc" 2>/dev/null && proc_mounted=1
+debian_root_make "$release" "$root" "$tmp/debootstrap.log" || fail "the Debian $release root"
 
 # Installed as a user would, from the file, with its dependencies.
 mkdir -p "$root/tmp/dist"
@@ -106,8 +79,9 @@ pids+=($!)
 until_ok 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "openbox did not start"
 
 mkdir -p "$root/tmp/travail"
-in_root DISPLAY="$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=/tmp sh -c 'cd /tmp/travail && exec profchamp' \
-  >"$tmp/program.log" 2>&1 &
+# Started by the root's own runner, not a function: its id is the one to stop.
+"$src/tests/lib/in_debian_root" "$root" DISPLAY="$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=/tmp \
+  sh -c 'cd /tmp/travail && exec profchamp' >"$tmp/program.log" 2>&1 &
 program=$!
 pids+=("$program")
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Profondeur de champ' | head -n1) ||

@@ -35,6 +35,17 @@ bool hasList(const QComboBox* box)
     return box->findChild<QAbstractItemView*>() != nullptr;
 }
 
+// Whether this toolkit builds a box's list as soon as the box has a current
+// entry (Qt 6.8 does, to keep the list's current row in step): no list can
+// wait to be opened then.
+bool listsBuiltOnChoice()
+{
+    QComboBox plain;
+    plain.setLineEdit(new QLineEdit(&plain));
+    plain.addItems(kEntries);
+    return hasList(&plain);
+}
+
 QImage shownList(QComboBox* box)
 {
     box->showPopup();
@@ -85,6 +96,8 @@ private:
 
 void ListsTest::notBuiltByShowingTypingOrChoosing()
 {
+    if (listsBuiltOnChoice())
+        QSKIP("this toolkit builds a list as soon as its box has a current entry");
     box_->setCurrentIndex(6);
     showHost();
     box_->setFocus();
@@ -100,6 +113,8 @@ void ListsTest::notBuiltByShowingTypingOrChoosing()
 // the window is made must not build them.
 void ListsTest::windowListsWaitToBeOpened()
 {
+    if (listsBuiltOnChoice())
+        QSKIP("this toolkit builds a list as soon as its box has a current entry");
     InTemporaryDirectory directory;
     TBase w;
     w.show();

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -87,6 +88,31 @@ QString textOf(const QWidget* control)
     return {};
 }
 
+// Two drawings of the same picture: the same, but for the smoothing of its
+// edges, which differs from one version of the toolkit to the next (Qt 6.8
+// against the 6.4 the pictures were drawn with: up to 31 of 255 on a few edge
+// pixels, 0.3 on average). A changed colour or shape is far beyond either bound.
+bool alike(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return false;
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    long total = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int column = 0; column < x.width(); ++column) {
+            const QRgb p = x.pixel(column, row);
+            const QRgb q = y.pixel(column, row);
+            for (const int difference : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q),
+                     qAlpha(p) - qAlpha(q)}) {
+                if (std::abs(difference) > 48)
+                    return false;
+                total += std::abs(difference);
+            }
+        }
+    return total <= 4L * x.width() * x.height(); // at most 1 on average
+}
+
 TComboBox* listNamed(const TBase& w, const QString& name)
 {
     return name == "Format" ? w.Format : name == "Focale" ? w.Focale : w.Ouverture;
@@ -132,10 +158,10 @@ void LookTest::iconIsTheShippedPicture()
     QVERIFY(!shipped.pixmap(16, 16).isNull()); // the SVG icon engine is there
 #endif
     for (const int size : kWindowIconSizes) {
-        const QImage picture = icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage picture = icon.pixmap(size, size).toImage();
         QCOMPARE(picture.size(), QSize(size, size));
 #ifndef Q_OS_WIN
-        QCOMPARE(picture, shipped.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32));
+        QVERIFY2(alike(picture, shipped.pixmap(size, size).toImage()), qPrintable(QString::number(size)));
 #endif
     }
     // A few places of the 64-pixel picture: the dark and light blues of the

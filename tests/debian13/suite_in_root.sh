@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The Linux suite on Debian 13 as a new user meets it: a clean clone of this
+# checkout's committed state, in a throwaway Debian 13 root (debootstrap
+# minbase, kept between runs so that only the first one downloads it and the
+# set-up), built and tested there through the README's own command,
+# scripts/test, told that it runs inside the root (as built only: no
+# sanitizer pass, no further root, no Windows build).
+# Usage: suite_in_root.sh SOURCE_DIR ROOT_DIR LOG
+set -euo pipefail
+src=$1 root=$2 log=$3
+source "$src/tests/lib/debian_root.sh"
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "SKIP: making and entering a Debian root (debootstrap, chroot) needs root"
+  exit 77
+fi
+if [ -n "${PROFCHAMP_INSIDE_ROOT:-}" ]; then
+  echo "SKIP: already inside a throwaway Debian root"
+  exit 77
+fi
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+debian_root_make trixie "$root" "$log" || fail "the Debian 13 root"
+
+clone="$root/work/profchamp"
+rm -rf "$clone"
+mkdir -p "$root/work"
+git clone --quiet --no-hardlinks "$src" "$clone" || fail "git clone $src"
+echo "Testing $(git -C "$clone" log -1 --format='%h %s') on $(cat "$root/etc/debian_version")"
+
+status=0
+debian_root_run "$root" bash -c 'cd /work/profchamp && PROFCHAMP_INSIDE_ROOT=1 scripts/test' >"$log" 2>&1 || status=$?
+grep -E '^(Test project|[0-9]+% tests passed|Total Test time)|\*\*\*|Skipped|SKIP' "$log" || true
+[ "$status" -eq 0 ] || { tail -n 80 "$log"; fail "scripts/test inside the Debian 13 root (the whole output: $log)"; }
+echo "Linux suite on Debian 13: ok"
