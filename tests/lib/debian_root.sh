@@ -2,6 +2,19 @@
 # minbase root made once with debootstrap and kept, so that only the first run
 # downloads it, and commands run inside it as root.
 
+# Ends the test as skipped (77) where no root can be made and entered: without
+# root, or already inside one of these roots, where $1 says who does it instead.
+debian_root_skip_unless_possible() {
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "SKIP: making and entering a Debian root (debootstrap, chroot) needs root"
+    exit 77
+  fi
+  if [ -n "${PROFCHAMP_INSIDE_ROOT:-}" ]; then
+    echo "SKIP: already inside a throwaway Debian root; $1"
+    exit 77
+  fi
+}
+
 # The Debian archive this machine installs from: the first one of its sources.
 debian_root_mirror() {
   local mirror

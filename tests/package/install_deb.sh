@@ -10,14 +10,7 @@ set -euo pipefail
 src=$1 root=$2 release=$3
 source "$src/tests/lib/debian_root.sh"
 
-if [ "$(id -u)" -ne 0 ]; then
-  echo "SKIP: making and entering a Debian root (debootstrap, chroot) needs root"
-  exit 77
-fi
-if [ -n "${PROFCHAMP_INSIDE_ROOT:-}" ]; then
-  echo "SKIP: already inside a throwaway Debian root; the machine that made it installs the package"
-  exit 77
-fi
+debian_root_skip_unless_possible "the machine that made it installs the package"
 
 tmp=$(mktemp -d)
 pids=()
