@@ -15,12 +15,11 @@ namespace settings_file {
 namespace {
 
 // The names of a file's extended attributes (an ACL is one of them,
-// system.posix_acl_access); none where the file system has no such thing.
-std::optional<QList<QByteArray>> namesOf(const QByteArray& path, int descriptor)
+// system.posix_acl_access), as `list` (llistxattr or flistxattr, bound to the
+// file) gives them; none where the file system has no such thing.
+template <typename Lister>
+std::optional<QList<QByteArray>> attributeNames(const Lister& list)
 {
-    const auto list = [&](char* names, size_t size) {
-        return path.isEmpty() ? ::flistxattr(descriptor, names, size) : ::llistxattr(path.constData(), names, size);
-    };
     const ssize_t size = list(nullptr, 0);
     if (size < 0)
         return errno == ENOTSUP ? std::optional<QList<QByteArray>>(QList<QByteArray>()) : std::nullopt;
@@ -57,8 +56,10 @@ bool takeAttributes(const QByteArray& original, int copy)
         && ::fchown(copy, theirs.st_uid, theirs.st_gid) != 0)
         return false;
 
-    const std::optional<QList<QByteArray>> wanted = namesOf(original, -1);
-    const std::optional<QList<QByteArray>> present = namesOf({}, copy);
+    const std::optional<QList<QByteArray>> wanted = attributeNames(
+        [&original](char* names, size_t size) { return ::llistxattr(original.constData(), names, size); });
+    const std::optional<QList<QByteArray>> present =
+        attributeNames([copy](char* names, size_t size) { return ::flistxattr(copy, names, size); });
     if (!wanted || !present)
         return false;
     // What the folder gave the new file (a default ACL) and the old one lacked.

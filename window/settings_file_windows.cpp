@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <windows.h>
@@ -105,6 +107,23 @@ bool writeAll(HANDLE file, const char* data, qsizetype left)
         left -= written;
     }
     return true;
+}
+
+// Everything left to read, or nothing when reading fails or goes past `limit`.
+std::optional<QByteArray> readAll(HANDLE file, qsizetype limit)
+{
+    QByteArray bytes;
+    char buffer[65536];
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr))
+            return std::nullopt;
+        if (got == 0)
+            return bytes;
+        if (bytes.size() + qsizetype(got) > limit)
+            return std::nullopt;
+        bytes.append(buffer, got);
+    }
 }
 
 // The program's temporaries: a name no user gives a file, saying whose it is
@@ -220,16 +239,9 @@ void rewriteInPlace(const QString& path, const QByteArray& content)
         nullptr));
     if (!file.valid())
         fail(path, "écriture", GetLastError());
-    QByteArray old;
-    char buffer[65536];
-    for (;;) {
-        DWORD got = 0;
-        if (!ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr))
-            fail(path, "lecture", GetLastError());
-        if (got == 0)
-            break;
-        old.append(buffer, got);
-    }
+    const std::optional<QByteArray> old = readAll(file.get(), std::numeric_limits<qsizetype>::max());
+    if (!old)
+        fail(path, "lecture", GetLastError());
     const auto put = [&file](const QByteArray& bytes) {
         LARGE_INTEGER start{};
         return SetFilePointerEx(file.get(), start, nullptr, FILE_BEGIN) && writeFrom(file.get(), bytes)
@@ -238,7 +250,7 @@ void rewriteInPlace(const QString& path, const QByteArray& content)
     if (put(content))
         return;
     const DWORD error = GetLastError();
-    put(old);
+    put(*old);
     fail(path, "écriture", error);
 }
 
@@ -250,22 +262,8 @@ std::optional<QByteArray> readBytes(const QString& path)
     LARGE_INTEGER size;
     if (!file.valid() || !isDiskFile(file.get()) || !GetFileSizeEx(file.get(), &size) || size.QuadPart > kMaxBytes)
         return std::nullopt;
-
-    // One byte more than allowed tells a file that grew since.
-    QByteArray bytes(kMaxBytes + 1, Qt::Uninitialized);
-    qsizetype filled = 0;
-    for (;;) {
-        DWORD got = 0;
-        if (!ReadFile(file.get(), bytes.data() + filled, DWORD(bytes.size() - filled), &got, nullptr))
-            return std::nullopt;
-        if (got == 0)
-            break;
-        filled += got;
-        if (filled > kMaxBytes)
-            return std::nullopt;
-    }
-    bytes.truncate(filled);
-    return bytes;
+    // A file that grew past the limit since is refused all the same.
+    return readAll(file.get(), kMaxBytes);
 }
 
 void writeBytes(const QString& path, const QByteArray& content)
