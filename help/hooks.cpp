@@ -1,17 +1,17 @@
-#include "help/aide_hooks.h"
+#include "help/hooks.h"
 
-namespace aide {
+namespace help {
 
-Avertisseur& avertisseur()
+Warner& warner()
 {
-    static Avertisseur courant = BoiteAvertissement;
-    return courant;
+    static Warner current = warningBox;
+    return current;
 }
 
-std::function<void()>& finOuvreur()
+std::function<void()>& openerFinished()
 {
-    static std::function<void()> courant;
-    return courant;
+    static std::function<void()> current;
+    return current;
 }
 
-} // namespace aide
+} // namespace help

@@ -1,6 +1,4 @@
 // The user's separators from the Region settings of Windows.
-#ifdef _WIN32
-
 #include "numbers/separators.h"
 
 #include <iterator>
@@ -35,5 +33,3 @@ Separators regionalSeparators()
 }
 
 } // namespace numbers::detail
-
-#endif // _WIN32

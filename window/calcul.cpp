@@ -3,7 +3,7 @@
 // distance); zone B, inside it, what the subject distance gives. A failure
 // empties and colours the boxes of its zone only.
 #include "window/base.h"
-#include "window/checked_real.h"
+#include "optics/checked_real.h"
 
 #include "numbers/numbers.h"
 

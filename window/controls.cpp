@@ -1,5 +1,5 @@
 #include "window/controls.h"
-#include "window/whole_entries_style.h"
+#include "look/whole_entries_style.h"
 
 #include <QAbstractItemView>
 #include <QButtonGroup>

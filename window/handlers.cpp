@@ -2,7 +2,7 @@
 // recompute after a user change. A nil sender only brings the controls in line.
 #include "window/base.h"
 
-#include "help/aide.h"
+#include "help/help.h"
 #include "window/defaults.h"
 
 namespace {

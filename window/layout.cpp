@@ -1,10 +1,10 @@
 // The window as designed: every control at its place, with its caption,
 // colour, tab order and initial state.
 #include "window/base.h"
-#include "window/designed_palette.h"
-#include "window/toolkit_pictures.h"
-#include "window/valdef_picture.h"
-#include "window/window_icon.h"
+#include "look/designed_palette.h"
+#include "look/toolkit_pictures.h"
+#include "look/valdef_picture.h"
+#include "look/window_icon.h"
 
 #include <QApplication>
 #include <QScreen>

@@ -4,7 +4,7 @@
 
 #include "numbers/numbers.h"
 #include "window/defaults.h"
-#include "window/settings_file.h"
+#include "settings_file/settings_file.h"
 
 #include <QStringDecoder>
 

@@ -2,7 +2,7 @@
 // turn, the way the window writes it at close, until it is killed. Once a few
 // writes are done it prints how long one takes, in microseconds.
 #include "two_contents.h"
-#include "window/settings_file.h"
+#include "settings_file/settings_file.h"
 
 #include <chrono>
 #include <cstdio>

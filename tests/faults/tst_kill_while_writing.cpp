@@ -5,7 +5,7 @@
 #include "../window/fixture.h"
 #include "two_contents.h"
 #include "window/base.h"
-#include "window/settings_file.h"
+#include "settings_file/settings_file.h"
 
 #include <QFile>
 #include <QProcess>

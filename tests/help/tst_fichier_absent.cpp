@@ -1,7 +1,7 @@
 // FichierAbsent: the warning box and its exact wording.
 
-#include "help/aide.h"
-#include "help/aide_hooks.h"
+#include "help/help.h"
+#include "help/hooks.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -64,11 +64,11 @@ private slots:
     {
         QFETCH(QString, file);
         QFETCH(QString, text);
-        const aide::Avertisseur saved = aide::avertisseur();
+        const help::Warner saved = help::warner();
         QStringList shown;
-        aide::avertisseur() = [&](const QString& t, const QString& x) { shown << t << x; };
+        help::warner() = [&](const QString& t, const QString& x) { shown << t << x; };
         FichierAbsent(file);
-        aide::avertisseur() = saved;
+        help::warner() = saved;
         QCOMPARE(shown, QStringList({"Warning", text}));
     }
 

@@ -42,7 +42,7 @@ class OuvreAideTest : public QObject {
     {
         const QString path = tmp_->filePath(relPath);
         QDir().mkpath(QFileInfo(path).path());
-        if (!QFile::copy(AIDE_PROBE, path))
+        if (!QFile::copy(HELP_PROBE, path))
             return {};
         return path;
     }

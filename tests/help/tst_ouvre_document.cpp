@@ -3,8 +3,8 @@
 // a warning that says why.
 
 #include "fake_opener.h"
-#include "help/aide.h"
-#include "help/aide_hooks.h"
+#include "help/help.h"
+#include "help/hooks.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -17,7 +17,7 @@ class OuvreDocumentTest : public QObject {
 
     std::unique_ptr<QTemporaryDir> tmp_;
     QByteArray savedPath_;
-    aide::Avertisseur savedAvertisseur_;
+    help::Warner savedWarner_;
     QStringList warnings_; // title, then text, for each warning shown
     int openersOver_ = 0;
 
@@ -51,17 +51,17 @@ private slots:
         tmp_ = std::make_unique<QTemporaryDir>();
         QVERIFY(tmp_->isValid());
         savedPath_ = qgetenv("PATH");
-        savedAvertisseur_ = aide::avertisseur();
+        savedWarner_ = help::warner();
         warnings_.clear();
         openersOver_ = 0;
-        aide::avertisseur() = [this](const QString& title, const QString& text) { warnings_ << title << text; };
-        aide::finOuvreur() = [this] { ++openersOver_; };
+        help::warner() = [this](const QString& title, const QString& text) { warnings_ << title << text; };
+        help::openerFinished() = [this] { ++openersOver_; };
     }
 
     void cleanup()
     {
-        aide::avertisseur() = savedAvertisseur_;
-        aide::finOuvreur() = nullptr;
+        help::warner() = savedWarner_;
+        help::openerFinished() = nullptr;
         qputenv("PATH", savedPath_);
         // Each opener's object goes once it is over, whatever the outcome.
         QTRY_VERIFY_WITH_TIMEOUT(qApp->findChildren<QProcess*>().isEmpty(), 10000);

@@ -3,7 +3,7 @@
 // permissions and folders that take no new file.
 #include "../window/fixture.h"
 #include "window/base.h"
-#include "window/settings_file.h"
+#include "settings_file/settings_file.h"
 
 #include <QFile>
 #include <QProcess>

@@ -2,7 +2,7 @@
 // and that a failed write leaves the previous file whole.
 #include "../window/fixture.h"
 #include "window/base.h"
-#include "window/system_reason_posix.h"
+#include "settings_file/system_reason_posix.h"
 
 #include <QFile>
 #include <QTest>

@@ -2,7 +2,7 @@
 // test can do it as another user: write_settings FOLDER CONTENT [SIZE_LIMIT].
 // Prints the error and exits with 1 when the write fails.
 #include "app/termination.h"
-#include "window/settings_file.h"
+#include "settings_file/settings_file.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // shows, on a window that is created but never shown.
 #include "fixture.h"
 #include "window/base.h"
-#include "window/checked_real.h"
+#include "optics/checked_real.h"
 
 #include <QTest>
 

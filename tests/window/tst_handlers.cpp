@@ -3,7 +3,7 @@
 #include "fixture.h"
 #include "window/base.h"
 
-#include "help/aide_hooks.h"
+#include "help/hooks.h"
 
 #include <QClipboard>
 #include <QFileInfo>
@@ -347,10 +347,10 @@ void HandlersTest::helpButtonAsksForThePageBesideTheProgram()
 {
     // No page lies beside the test program: the launcher says so.
     QStringList warnings;
-    const aide::Avertisseur previous = aide::avertisseur();
-    aide::avertisseur() = [&warnings](const QString&, const QString& texte) { warnings << texte; };
+    const help::Warner previous = help::warner();
+    help::warner() = [&warnings](const QString&, const QString& texte) { warnings << texte; };
     QTest::mouseClick(w_->Aide, Qt::LeftButton);
-    aide::avertisseur() = previous;
+    help::warner() = previous;
 
     // The program's name with ".html" in place of its extension (".exe" on Windows).
     const QString page =

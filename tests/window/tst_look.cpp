@@ -3,7 +3,7 @@
 // closed lists.
 #include "fixture.h"
 #include "window/base.h"
-#include "window/window_icon.h"
+#include "look/window_icon.h"
 
 #include <QGroupBox>
 #include <QImage>

@@ -1,6 +1,6 @@
 // The settings file's primitives on a Windows file system: a save replaces the
 // whole file or nothing, and leaves no temporary behind either way.
-#include "window/settings_file.h"
+#include "settings_file/settings_file.h"
 
 #include <QDir>
 #include <QFile>

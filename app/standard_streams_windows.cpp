@@ -1,0 +1,6 @@
+#include "app/standard_streams.h"
+
+// A windowed Windows program has no such descriptors to lose.
+void openClosedStandardStreams()
+{
+}

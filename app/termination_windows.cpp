@@ -1,0 +1,18 @@
+// Windows ends a windowed program through its window (WM_CLOSE, then the
+// session's end), which the window handles itself: no signal to catch.
+#include "app/termination.h"
+
+#include <QCoreApplication>
+
+void catchTerminationSignals()
+{
+}
+
+void onTerminationSignal(QObject*, std::function<void()>)
+{
+}
+
+int runUntilEnded(QObject*, std::function<void()>)
+{
+    return QCoreApplication::exec();
+}
