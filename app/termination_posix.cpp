@@ -65,4 +65,3 @@ int runUntilEnded(QObject* context, std::function<void()> save)
     const int status = QCoreApplication::exec();
     return ended ? 0 : status;
 }
-

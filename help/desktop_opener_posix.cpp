@@ -75,4 +75,3 @@ void help::openWithDesktop(const QString& directory, const QString& path, const 
 
     opener->start();
 }
-

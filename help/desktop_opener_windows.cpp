@@ -51,4 +51,3 @@ void openWithDesktop(const QString& directory, const QString& path, const QStrin
 }
 
 } // namespace help
-

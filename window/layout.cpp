@@ -1,10 +1,10 @@
 // The window as designed: every control at its place, with its caption,
 // colour, tab order and initial state.
-#include "window/base.h"
 #include "look/designed_palette.h"
 #include "look/toolkit_pictures.h"
 #include "look/valdef_picture.h"
 #include "look/window_icon.h"
+#include "window/base.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -16,9 +16,11 @@ const QColor kBlack{0, 0, 0};
 const QColor kBlue{0, 0, 255};
 const QColor kPurple{128, 0, 128};
 
-// Places a control at its designed position inside its parent's client area.
-template <typename Control> Control* place(Control* control, int left, int top, int width, int height)
+// Places a control at its designed position inside its parent's client area,
+// under its member's name, by which tests and accessibility tools find it.
+template <typename Control> Control* place(const char* name, Control* control, int left, int top, int width, int height)
 {
+    control->setObjectName(QString::fromLatin1(name));
     const bool inGroup = qobject_cast<QGroupBox*>(control->parentWidget()) != nullptr;
     const QPoint origin = inGroup ? kGroupClientOrigin : QPoint(0, 0);
     control->setGeometry(left + origin.x(), top + origin.y(), width, height);
@@ -79,11 +81,12 @@ TBase::TBase()
 
 void TBase::buildControls()
 {
-    Fermer = place(new TBitBtn(QStringLiteral("Fermer"), closePicture(), this), 591, 310, 75, 26);
-    GroupBox1 = place(new TGroupBox(QStringLiteral(" Données de départ "), this), 10, 8, 318, 326);
-    GroupBox2 = place(new TGroupBox(QStringLiteral(" Données calculées "), this), 336, 8, 335, 290);
-    Aide = place(new TBitBtn(QStringLiteral("Aide"), helpPicture(), this), 344, 310, 75, 26);
-    ValDef = place(new TBitBtn(QStringLiteral("Valeurs par défaut"), valDefPicture(), this), 433, 310, 144, 26);
+    Fermer = place("Fermer", new TBitBtn(QStringLiteral("Fermer"), closePicture(), this), 591, 310, 75, 26);
+    GroupBox1 = place("GroupBox1", new TGroupBox(QStringLiteral(" Données de départ "), this), 10, 8, 318, 326);
+    GroupBox2 = place("GroupBox2", new TGroupBox(QStringLiteral(" Données calculées "), this), 336, 8, 335, 290);
+    Aide = place("Aide", new TBitBtn(QStringLiteral("Aide"), helpPicture(), this), 344, 310, 75, 26);
+    ValDef =
+        place("ValDef", new TBitBtn(QStringLiteral("Valeurs par défaut"), valDefPicture(), this), 433, 310, 144, 26);
     setTextColour(GroupBox1, kBlue);
     setTextColour(GroupBox2, kBlue);
 
@@ -94,17 +97,17 @@ void TBase::buildControls()
 void TBase::buildInputs()
 {
     QWidget* group = GroupBox1;
-    Label1 = place(new TLabel(QStringLiteral("Format du capteur :"), group), 12, 3, 107, 16);
-    FrmDiff = place(
+    Label1 = place("Label1", new TLabel(QStringLiteral("Format du capteur :"), group), 12, 3, 107, 16);
+    FrmDiff = place("FrmDiff",
         new TLabel(QStringLiteral("Autre Format  (mm) :        L =                     H ="), group), 12, 32, 236, 16);
     FrmDiff->setEnabled(false);
-    Label2 = place(new TLabel(QStringLiteral("Longueur focale de l'objectif :"), group), 12, 60, 160, 16);
-    AutreFoc = place(new TLabel(QStringLiteral("Autre focale (mm) :"), group), 12, 92, 104, 16);
+    Label2 = place("Label2", new TLabel(QStringLiteral("Longueur focale de l'objectif :"), group), 12, 60, 160, 16);
+    AutreFoc = place("AutreFoc", new TLabel(QStringLiteral("Autre focale (mm) :"), group), 12, 92, 104, 16);
     AutreFoc->setEnabled(false);
-    Label3 = place(new TLabel(QStringLiteral("Ouverture sélectionnée :"), group), 12, 122, 134, 16);
-    Label4 = place(new TLabel(QStringLiteral("Distance du sujet (mètres) :"), group), 12, 152, 153, 16);
+    Label3 = place("Label3", new TLabel(QStringLiteral("Ouverture sélectionnée :"), group), 12, 122, 134, 16);
+    Label4 = place("Label4", new TLabel(QStringLiteral("Distance du sujet (mètres) :"), group), 12, 152, 153, 16);
 
-    Format = place(
+    Format = place("Format",
         new TComboBox({QStringLiteral("3,4 x 4,5 mm (1/3,2 \"]"), QStringLiteral("3,8 x 4,8 mm [1/3 \"]"),
                           QStringLiteral("4,0x 5,3 mm [1/2,7 \"]"), QStringLiteral("4,2 x 5,5 mm [1/2,5 \"]"),
                           QStringLiteral("4,8 x 6,4 mm [1/2 \"]"), QStringLiteral("5,3 x 7,2 mm [1/1,8 \"]"),
@@ -116,7 +119,7 @@ void TBase::buildInputs()
     Format->setCurrentIndex(6);
     Format->setAccessibleName(QStringLiteral("Format du capteur"));
 
-    Focale = place(
+    Focale = place("Focale",
         new TComboBox(
             {QStringLiteral("3 mm"), QStringLiteral("5 mm"), QStringLiteral("7 mm"), QStringLiteral("10 mm"),
                 QStringLiteral("12 mm"), QStringLiteral("15 mm"), QStringLiteral("18 mm"), QStringLiteral("20 mm"),
@@ -129,7 +132,7 @@ void TBase::buildInputs()
     Focale->setCurrentIndex(6);
     Focale->setAccessibleName(QStringLiteral("Longueur focale de l'objectif"));
 
-    Ouverture = place(
+    Ouverture = place("Ouverture",
         new TComboBox({QStringLiteral("F/1"), QStringLiteral("F/1,4"), QStringLiteral("F/2"), QStringLiteral("F/2,8"),
                           QStringLiteral("F/4"), QStringLiteral("F/5,6"), QStringLiteral("F/8"), QStringLiteral("F/11"),
                           QStringLiteral("F/16"), QStringLiteral("F/22"), QStringLiteral("F/32")},
@@ -138,56 +141,59 @@ void TBase::buildInputs()
     Ouverture->setCurrentIndex(5);
     Ouverture->setAccessibleName(QStringLiteral("Ouverture sélectionnée"));
 
-    Distance = place(inputBox(group, QStringLiteral("Distance du sujet (mètres)")), 230, 148, 73, 23);
-    FocDiff = place(inputBox(group, QStringLiteral("Autre focale (mm)")), 230, 87, 73, 23);
+    Distance = place("Distance", inputBox(group, QStringLiteral("Distance du sujet (mètres)")), 230, 148, 73, 23);
+    FocDiff = place("FocDiff", inputBox(group, QStringLiteral("Autre focale (mm)")), 230, 87, 73, 23);
     FocDiff->setEnabled(false);
-    FrmH = place(inputBox(group, QStringLiteral("Autre format, L (mm)")), 172, 28, 51, 23);
-    FrmV = place(inputBox(group, QStringLiteral("Autre format, H (mm)")), 252, 28, 51, 23);
+    FrmH = place("FrmH", inputBox(group, QStringLiteral("Autre format, L (mm)")), 172, 28, 51, 23);
+    FrmV = place("FrmV", inputBox(group, QStringLiteral("Autre format, H (mm)")), 252, 28, 51, 23);
 
-    CalculCoC = place(new TRadioGroup(QStringLiteral(" Cercle de confusion (mm) "),
-                          {QStringLiteral("Calculé (standard 30 µm pour le 24 x 36)"), QStringLiteral("Imposé"),
-                              QStringLiteral("Photosite")},
-                          group),
+    CalculCoC = place("CalculCoC",
+        new TRadioGroup(QStringLiteral(" Cercle de confusion (mm) "),
+            {QStringLiteral("Calculé (standard 30 µm pour le 24 x 36)"), QStringLiteral("Imposé"),
+                QStringLiteral("Photosite")},
+            group),
         4, 176, 304, 126);
     CalculCoC->setItemIndex(0);
     CalculCoC->setAccessibleName(QStringLiteral("Cercle de confusion (mm)"));
 
-    CConf = place(inputBox(group, QStringLiteral("Cercle de confusion imposé (mm)")), 116, 234, 73, 23);
-    TaillePhS = place(inputBox(group, QStringLiteral("Taille du photosite (mm)")), 116, 266, 73, 23);
-    CoeffPhS = place(inputBox(group, QStringLiteral("Coefficient du photosite")), 220, 266, 32, 23);
-    Panel2 = place(new TPanel(QStringLiteral("x"), group), 198, 266, 15, 23);
+    CConf = place("CConf", inputBox(group, QStringLiteral("Cercle de confusion imposé (mm)")), 116, 234, 73, 23);
+    TaillePhS = place("TaillePhS", inputBox(group, QStringLiteral("Taille du photosite (mm)")), 116, 266, 73, 23);
+    CoeffPhS = place("CoeffPhS", inputBox(group, QStringLiteral("Coefficient du photosite")), 220, 266, 32, 23);
+    Panel2 = place("Panel2", new TPanel(QStringLiteral("x"), group), 198, 266, 15, 23);
     // Over the radio group's own caption, in the blue of the group boxes.
-    Panel1 = place(new TPanel(QStringLiteral("Cercle de confusion (mm)"), group), 12, 173, 154, 19);
+    Panel1 = place("Panel1", new TPanel(QStringLiteral("Cercle de confusion (mm)"), group), 12, 173, 154, 19);
     setTextColour(Panel1, kBlue);
 }
 
 void TBase::buildResults()
 {
     QWidget* group = GroupBox2;
-    Label5 = place(new TLabel(QStringLiteral("Hyperfocale * :"), group), 9, 9, 80, 16);
-    Label13 = place(new TLabel(QStringLiteral("Grandissement :"), group), 9, 39, 93, 16);
-    Label14 = place(new TLabel(QStringLiteral("Champ Objet :"), group), 9, 69, 80, 16);
-    Label15 = place(new TLabel(QStringLiteral("x"), group), 237, 69, 6, 16);
-    Label6 = place(new TLabel(QStringLiteral("Zone de netteté :"), group), 9, 99, 92, 16);
-    Label7 = place(new TLabel(QStringLiteral("à"), group), 237, 99, 8, 16);
-    Label8 = place(new TLabel(QStringLiteral("Profondeur de champ :"), group), 8, 129, 126, 16);
-    Label9 = place(new TLabel(QStringLiteral("Cercle de confusion :"), group), 9, 159, 117, 16);
-    Label10 = place(new TLabel(QStringLiteral("Focale équivalente en 24/36 :"), group), 9, 196, 161, 16);
-    Label11 = place(new TLabel(QStringLiteral("Vitesse min pour éviter le flou :"), group), 9, 219, 168, 16);
-    Label12 = place(new TLabel(QStringLiteral("* plan net le plus proche pour une mise au point à l'infini."), group),
-        4, 247, 311, 16);
+    Label5 = place("Label5", new TLabel(QStringLiteral("Hyperfocale * :"), group), 9, 9, 80, 16);
+    Label13 = place("Label13", new TLabel(QStringLiteral("Grandissement :"), group), 9, 39, 93, 16);
+    Label14 = place("Label14", new TLabel(QStringLiteral("Champ Objet :"), group), 9, 69, 80, 16);
+    Label15 = place("Label15", new TLabel(QStringLiteral("x"), group), 237, 69, 6, 16);
+    Label6 = place("Label6", new TLabel(QStringLiteral("Zone de netteté :"), group), 9, 99, 92, 16);
+    Label7 = place("Label7", new TLabel(QStringLiteral("à"), group), 237, 99, 8, 16);
+    Label8 = place("Label8", new TLabel(QStringLiteral("Profondeur de champ :"), group), 8, 129, 126, 16);
+    Label9 = place("Label9", new TLabel(QStringLiteral("Cercle de confusion :"), group), 9, 159, 117, 16);
+    Label10 = place("Label10", new TLabel(QStringLiteral("Focale équivalente en 24/36 :"), group), 9, 196, 161, 16);
+    Label11 = place("Label11", new TLabel(QStringLiteral("Vitesse min pour éviter le flou :"), group), 9, 219, 168, 16);
+    Label12 = place("Label12",
+        new TLabel(QStringLiteral("* plan net le plus proche pour une mise au point à l'infini."), group), 4, 247, 311,
+        16);
     setTextColour(Label12, kPurple);
 
-    HyperFoc = place(resultBox(group, QStringLiteral("Hyperfocale")), 150, 6, 80, 23);
-    Gr = place(resultBox(group, QStringLiteral("Grandissement")), 150, 36, 80, 23);
-    ChObjH = place(resultBox(group, QStringLiteral("Champ Objet, largeur")), 150, 66, 80, 23);
-    ChObjV = place(resultBox(group, QStringLiteral("Champ Objet, hauteur")), 250, 66, 76, 23);
-    DistMin = place(resultBox(group, QStringLiteral("Zone de netteté, de")), 150, 96, 80, 23);
-    DistMax = place(resultBox(group, QStringLiteral("Zone de netteté, à")), 250, 96, 76, 23);
-    Profchamp = place(resultBox(group, QStringLiteral("Profondeur de champ")), 150, 126, 80, 23);
-    CercleConf = place(resultBox(group, QStringLiteral("Cercle de confusion")), 150, 156, 80, 23);
-    FocEquival = place(resultBox(group, QStringLiteral("Focale équivalente en 24/36")), 206, 186, 72, 23);
-    VitesseMin = place(resultBox(group, QStringLiteral("Vitesse min pour éviter le flou")), 206, 216, 72, 23);
+    HyperFoc = place("HyperFoc", resultBox(group, QStringLiteral("Hyperfocale")), 150, 6, 80, 23);
+    Gr = place("Gr", resultBox(group, QStringLiteral("Grandissement")), 150, 36, 80, 23);
+    ChObjH = place("ChObjH", resultBox(group, QStringLiteral("Champ Objet, largeur")), 150, 66, 80, 23);
+    ChObjV = place("ChObjV", resultBox(group, QStringLiteral("Champ Objet, hauteur")), 250, 66, 76, 23);
+    DistMin = place("DistMin", resultBox(group, QStringLiteral("Zone de netteté, de")), 150, 96, 80, 23);
+    DistMax = place("DistMax", resultBox(group, QStringLiteral("Zone de netteté, à")), 250, 96, 76, 23);
+    Profchamp = place("Profchamp", resultBox(group, QStringLiteral("Profondeur de champ")), 150, 126, 80, 23);
+    CercleConf = place("CercleConf", resultBox(group, QStringLiteral("Cercle de confusion")), 150, 156, 80, 23);
+    FocEquival = place("FocEquival", resultBox(group, QStringLiteral("Focale équivalente en 24/36")), 206, 186, 72, 23);
+    VitesseMin =
+        place("VitesseMin", resultBox(group, QStringLiteral("Vitesse min pour éviter le flou")), 206, 216, 72, 23);
 }
 
 void TBase::chainTabOrder()
