@@ -1,6 +1,10 @@
 #include "settings_file/settings_file.h"
+#include "settings_file/shared.h"
 
+#include <QDir>
 #include <QFileInfo>
+
+#include <stdexcept>
 
 namespace settings_file {
 
@@ -53,6 +57,18 @@ QString asOneLine(QString text)
 bool isRegularFile(const QString& path)
 {
     return QFileInfo(path).isFile();
+}
+
+void shared::fail(const QString& path, const char* step, const QString& reason)
+{
+    throw std::runtime_error(QStringLiteral("Impossible d'enregistrer « %1 » (%2) : %3")
+                                 .arg(QDir::toNativeSeparators(path), QString::fromUtf8(step), reason)
+                                 .toStdString());
+}
+
+void shared::failNotRegular(const QString& path, const char* step)
+{
+    fail(path, step, QStringLiteral("ce n'est pas un fichier ordinaire"));
 }
 
 } // namespace settings_file

@@ -33,7 +33,9 @@ QString asOneLine(QString text);
 // Whatever `path` names, links followed, is a regular file.
 bool isRegularFile(const QString& path);
 
-// What the platform does (settings_file_posix.cpp, settings_file_windows.cpp).
+// What each platform's file system part does (settings_file_posix.cpp,
+// settings_file_windows.cpp). Both guarantee what is said below each function;
+// where they differ, the difference is said after "POSIX:" or "Windows:".
 
 // The whole content of `path` when it is a regular file, or a link to one that
 // writeBytes would follow, of at most kMaxBytes. Nothing for anything else
@@ -42,24 +44,33 @@ bool isRegularFile(const QString& path);
 std::optional<QByteArray> readBytes(const QString& path);
 
 // Makes `content` the file's content, whole or not at all: a new file beside
-// the target, given the old one's owner, group, permissions, ACL and extended
-// attributes, flushed to disk, then renamed over it. A link is followed and
-// its target replaced, except a link that the user did not make in a shared
-// folder, or a loop. A file the user may not write is not replaced. Where a
-// new file cannot take the old one's place whole (the folder refuses new
-// files, the file has other names, its attributes cannot all be given), the
-// file is rewritten in place, never cut before the new bytes are in, and put
-// back as it was if that fails. Stale temporaries of the program go first;
-// another instance's fresh ones stay. On failure throws std::runtime_error
-// naming the file and the system's reason; nothing is written when `path` is
-// neither a regular file nor a link to one that may be followed.
+// the target, flushed to disk, then renamed over it, keeping what the old file
+// had beyond its bytes. A file the user may not write is not replaced. Where a
+// new file cannot take the old one's place whole (the file has other names,
+// what it has cannot all be given to a new file), the file is rewritten in
+// place, and put back as it was if that fails. Stale temporaries of the
+// program go first (an hour old, exactly the program's names); another
+// instance's fresh ones stay. On failure throws std::runtime_error
+// "Impossible d'enregistrer « path » (step) : reason", with the system's
+// reason; nothing is written when `path` is neither a regular file nor a link
+// to one that may be followed.
+// POSIX: the new file gets the old one's owner, group, permissions, ACL and
+// extended attributes, and the folder refusing new files also leads to the
+// rewrite in place, which never cuts the file before the new bytes are in. A
+// link is followed and its target replaced, except a link that neither the
+// user nor the folder's owner made in a sticky folder others may write, or a
+// loop.
+// Windows: ReplaceFileW keeps the old file's ACL, attributes and streams; a
+// read-only file counts as one the user may not write.
 void writeBytes(const QString& path, const QByteArray& content);
 
 // Keeps `original`, the file's content as read at start, as `path` + ".bak"
-// beside it, replacing an older copy, with no wider permissions than the
-// file's. Whatever was written meanwhile, by this program or another instance
-// of it, the copy is what this instance found. Throws std::runtime_error when
-// it cannot. Nothing through a link that writeBytes would not follow either.
+// beside it, replacing an older copy. Whatever was written meanwhile, by this
+// program or another instance of it, the copy is what this instance found.
+// Throws std::runtime_error when it cannot.
+// POSIX: with no wider permissions than the file's, and nothing through a
+// link that writeBytes would not follow.
+// Windows: the copy takes no permissions from the file; it has the folder's.
 void keepBackup(const QString& path, const QByteArray& original);
 
 // For a file too large to hold in memory (or that could not be read at start):

@@ -1,5 +1,6 @@
 // The settings file on a POSIX system.
 #include "settings_file/settings_file.h"
+#include "settings_file/shared.h"
 
 #include "settings_file/file_attributes_posix.h"
 #include "settings_file/link_target_posix.h"
@@ -22,21 +23,12 @@ namespace settings_file {
 
 namespace {
 
-[[noreturn]] void fail(const QString& path, const char* step, const QString& reason)
-{
-    throw std::runtime_error(QStringLiteral("Impossible d'enregistrer « %1 » (%2) : %3")
-                                 .arg(path, QString::fromUtf8(step), reason)
-                                 .toStdString());
-}
+using shared::fail;
+using shared::failNotRegular;
 
 [[noreturn]] void fail(const QString& path, const char* step, int error)
 {
     fail(path, step, systemReason(error));
-}
-
-[[noreturn]] void failNotRegular(const QString& path, const char* step)
-{
-    fail(path, step, QStringLiteral("ce n'est pas un fichier ordinaire"));
 }
 
 // Closes its descriptor however the scope is left.
@@ -109,18 +101,14 @@ std::optional<QByteArray> readAll(int descriptor, qsizetype limit)
     }
 }
 
-// The program's temporaries: a name no user gives a file, hidden, saying
-// whose it is and what it becomes, and mkstemp's six letters or digits.
-const QByteArray kTemporaryPrefix = ".profchamp-";
-
-// Older than this, nobody is writing a temporary any more: a writer that was
-// killed left it. Younger, another instance may be about to rename it.
-constexpr std::time_t kStaleAfterSeconds = 3600;
+// The program's temporaries, with mkstemp's six letters or digits.
+const QByteArray kTemporaryPrefix = shared::kTemporaryPrefix;
+static_assert(shared::kTemporarySuffixLength == 6, "mkstemp fills six characters");
 
 bool isTemporaryOf(const QByteArray& candidate, const QByteArray& name)
 {
     const QByteArray start = kTemporaryPrefix + name + '.';
-    if (candidate.size() != start.size() + 6 || !candidate.startsWith(start))
+    if (candidate.size() != start.size() + shared::kTemporarySuffixLength || !candidate.startsWith(start))
         return false;
     for (qsizetype i = start.size(); i < candidate.size(); ++i) {
         const char c = candidate[i];
@@ -147,7 +135,7 @@ void removeStaleTemporaries(const QByteArray& target)
         const QByteArray full = folder + '/' + candidate;
         struct stat status;
         if (::lstat(full.constData(), &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid()
-            && now - status.st_mtime > kStaleAfterSeconds)
+            && now - status.st_mtime > shared::kStaleTemporarySeconds)
             ::unlink(full.constData());
     }
     ::closedir(entries);
@@ -285,7 +273,7 @@ void writeBytes(const QString& path, const QByteArray& content)
     const Dress dress =
         exists ? Dress([&target](int descriptor) { return takeAttributes(target, descriptor); }) : Dress(dressAsNew);
     // An interrupted backup leaves its temporary beside the name.
-    removeStaleTemporaries(QFile::encodeName(path) + ".bak");
+    removeStaleTemporaries(QFile::encodeName(path) + shared::kBackupSuffix);
     const int refusal = replaceWhole(path, "écriture", target, dress, filledWith(content));
     if (refusal == 0)
         return;
@@ -320,7 +308,7 @@ void keepAsBackup(const QString& path, const Fill& fill)
     // written: writeBytes refuses it and says why.
     if (original.error != 0)
         return;
-    const QByteArray backup = QFile::encodeName(path) + ".bak";
+    const QByteArray backup = QFile::encodeName(path) + shared::kBackupSuffix;
     const int refusal = replaceWhole(path, step, backup, dressAsBackupOf(original.path, backup), fill);
     if (refusal != 0)
         fail(path, step, refusal);

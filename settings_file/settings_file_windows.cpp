@@ -2,6 +2,7 @@
 // new file renamed over it, written in place only when it has other names or
 // what it has cannot be kept by a new one.
 #include "settings_file/settings_file.h"
+#include "settings_file/shared.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -38,12 +39,8 @@ QString systemReason(DWORD error)
     return reason;
 }
 
-[[noreturn]] void fail(const QString& path, const char* step, const QString& reason)
-{
-    throw std::runtime_error(QStringLiteral("Impossible d'enregistrer « %1 » (%2) : %3")
-                                 .arg(QDir::toNativeSeparators(path), QString::fromUtf8(step), reason)
-                                 .toStdString());
-}
+using shared::fail;
+using shared::failNotRegular;
 
 [[noreturn]] void fail(const QString& path, const char* step, DWORD error)
 {
@@ -124,14 +121,10 @@ std::optional<QByteArray> readAll(HANDLE file, qsizetype limit)
     }
 }
 
-// The program's temporaries: a name no user gives a file, saying whose it is
-// and what it becomes, and six hexadecimal digits.
-const QString kTemporaryPrefix = QStringLiteral(".profchamp-");
-const int kSuffixDigits = 6;
-
-// Older than this, nobody is writing a temporary any more: a writer that was
-// killed left it. Younger, another instance may be about to rename it.
-constexpr ULONGLONG kStaleAfter = 3600ull * 10000000ull; // in 100 ns
+// The program's temporaries, with six hexadecimal digits.
+const QString kTemporaryPrefix = QString::fromLatin1(shared::kTemporaryPrefix);
+constexpr int kSuffixDigits = shared::kTemporarySuffixLength;
+constexpr ULONGLONG kStaleAfter = shared::kStaleTemporarySeconds * 10000000ull; // in 100 ns
 
 QString temporaryName(const QString& target, DWORD number)
 {
@@ -273,7 +266,7 @@ void writeBytes(const QString& path, const QByteArray& content)
         Handle existing(openToRead(path));
         BY_HANDLE_FILE_INFORMATION information;
         if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || (existing.valid() && !isDiskFile(existing.get())))
-            fail(path, "remplacement", QStringLiteral("ce n'est pas un fichier ordinaire"));
+            failNotRegular(path, "remplacement");
         // Replacing a file the user may not write would be writing it after all.
         if ((attributes & FILE_ATTRIBUTE_READONLY) != 0)
             fail(path, "écriture", ERROR_ACCESS_DENIED);
@@ -292,7 +285,7 @@ void writeBytes(const QString& path, const QByteArray& content)
 
 void keepBackup(const QString& path, const QByteArray& original)
 {
-    replaceWhole(path, path + QStringLiteral(".bak"), "copie de sauvegarde", Swap::Plain,
+    replaceWhole(path, path + QString::fromLatin1(shared::kBackupSuffix), "copie de sauvegarde", Swap::Plain,
         [&original](HANDLE copy) { return writeFrom(copy, original); });
 }
 
@@ -304,12 +297,12 @@ void copyBackup(const QString& path)
         fail(path, step, GetLastError());
     LARGE_INTEGER size;
     if (!isDiskFile(original.get()) || !GetFileSizeEx(original.get(), &size))
-        fail(path, step, QStringLiteral("ce n'est pas un fichier ordinaire"));
+        failNotRegular(path, step);
     // Another instance has replaced it with its settings since, and kept it.
     if (size.QuadPart <= kMaxBytes)
         return;
 
-    replaceWhole(path, path + QStringLiteral(".bak"), step, Swap::Plain, [&original](HANDLE copy) {
+    replaceWhole(path, path + QString::fromLatin1(shared::kBackupSuffix), step, Swap::Plain, [&original](HANDLE copy) {
         char buffer[65536];
         for (;;) {
             DWORD got = 0;
