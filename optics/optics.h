@@ -1,9 +1,9 @@
 // The depth-of-field computation, from what the inputs hold to the ten result
 // texts. Zone A covers what the lens and the format give (equivalent focal
 // length, circle of confusion, shutter time, hyperfocal distance); zone B,
-// inside it, what the subject distance gives. A step that fails stops its
-// zone: the texts of the steps before it stay, those of its zone after it are
-// none.
+// inside it, what the subject distance gives. A step that fails stops the
+// computation: in zone A the texts worked out before it stay, in zone B those of
+// zone A stay and zone B has none at all.
 #pragma once
 
 #include <array>
