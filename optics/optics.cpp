@@ -29,7 +29,7 @@ CheckedReal entryValue(std::span<const long double> catalogue, int index)
     return catalogue[static_cast<std::size_t>(index)];
 }
 
-// What the subject distance gives goes, the part already worked out too.
+// What the subject distance gives goes, even what was already worked out.
 void failZoneB(Outcome& out)
 {
     for (const Result result : {Gr, ChObjH, ChObjV, DistMin, DistMax, Profchamp})
