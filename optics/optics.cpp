@@ -32,7 +32,7 @@ CheckedReal entryValue(std::span<const long double> catalogue, int index)
 // What the subject distance gives goes, even what was already worked out.
 void failZoneB(Outcome& out)
 {
-    for (const Result result : {Gr, ChObjH, ChObjV, DistMin, DistMax, Profchamp})
+    for (const Result result : {Magnification, FieldWidth, FieldHeight, NearLimit, FarLimit, DepthOfField})
         out.texts[result].reset();
     out.failed = Zone::B;
 }
@@ -44,39 +44,40 @@ Outcome compute(const Inputs& in, const Catalogues& catalogues, State& state)
     Outcome out;
     auto& texts = out.texts;
     // A side or the diagonal of a format: the other format's as last typed.
-    const auto ofFormat = [&catalogues](std::span<const long double> catalogue, long double autre, int index) {
-        return index == catalogues.indexAutreFormat ? CheckedReal(autre) : entryValue(catalogue, index);
+    const auto ofFormat = [&catalogues](std::span<const long double> catalogue, long double other, int index) {
+        return index == catalogues.otherFormatIndex ? CheckedReal(other) : entryValue(catalogue, index);
     };
 
     try {
-        if (in.focale == catalogues.indexAutreFocale)
-            state.focaleMm = readPositive(in.focDiff).value();
+        if (in.focal == catalogues.otherFocalIndex)
+            state.focalMm = readPositive(in.typedFocal).value();
         else
-            state.focaleMm = entryValue(catalogues.focales, in.focale).value();
+            state.focalMm = entryValue(catalogues.focals, in.focal).value();
 
-        if (in.format == catalogues.indexAutreFormat) {
-            state.largeurAutre = readPositive(in.frmH).value();
-            state.hauteurAutre = readPositive(in.frmV).value();
-            const CheckedReal largeur = state.largeurAutre;
-            const CheckedReal hauteur = state.hauteurAutre;
-            state.diagonaleAutre = sqrt(largeur * largeur + hauteur * hauteur).value();
+        if (in.format == catalogues.otherFormatIndex) {
+            state.otherWidth = readPositive(in.typedWidth).value();
+            state.otherHeight = readPositive(in.typedHeight).value();
+            const CheckedReal width = state.otherWidth;
+            const CheckedReal height = state.otherHeight;
+            state.otherDiagonal = sqrt(width * width + height * height).value();
         }
 
-        const CheckedReal diagonale = ofFormat(catalogues.diagonales, state.diagonaleAutre, in.format);
-        const CheckedReal diagonale24x36 = ofFormat(catalogues.diagonales, state.diagonaleAutre, catalogues.index24x36);
-        const std::int64_t equivalente = roundToInt64(CheckedReal(state.focaleMm) * diagonale24x36 / diagonale);
-        texts[FocEquival] = numbers::integerText(equivalente) + " mm";
+        const CheckedReal diagonal = ofFormat(catalogues.diagonals, state.otherDiagonal, in.format);
+        const CheckedReal fullFrameDiagonal =
+            ofFormat(catalogues.diagonals, state.otherDiagonal, catalogues.fullFrameIndex);
+        const std::int64_t equivalent = roundToInt64(CheckedReal(state.focalMm) * fullFrameDiagonal / diagonal);
+        texts[EquivalentFocal] = numbers::integerText(equivalent) + " mm";
 
-        switch (in.modeCercle) {
+        switch (in.circleMode) {
         case 0:
-            state.cercleMm = (diagonale * 0.03L / diagonale24x36).value();
+            state.circleMm = (diagonal * 0.03L / fullFrameDiagonal).value();
             break;
         case 1:
-            state.cercleMm = readPositive(in.cConf).value();
+            state.circleMm = readPositive(in.imposedCircle).value();
             break;
         case 2: {
-            const CheckedReal taille = readPositive(in.taillePhS);
-            state.cercleMm = (taille * readPositive(in.coeffPhS)).value();
+            const CheckedReal size = readPositive(in.photositeSize);
+            state.circleMm = (size * readPositive(in.photositeFactor)).value();
             break;
         }
         default:
@@ -84,53 +85,54 @@ Outcome compute(const Inputs& in, const Catalogues& catalogues, State& state)
             break;
         }
 
-        const CheckedReal frequence = CheckedReal(1.1L) * state.focaleMm * 0.00003L * 1000.0L / state.cercleMm;
-        const std::int64_t vitesse = roundToInt64(frequence);
+        const CheckedReal frequency = CheckedReal(1.1L) * state.focalMm * 0.00003L * 1000.0L / state.circleMm;
+        const std::int64_t shutter = roundToInt64(frequency);
         // Slower than half a second: whole seconds rather than "1/0 s".
-        if (vitesse == 0)
-            texts[VitesseMin] = numbers::integerText(roundToInt64(CheckedReal(1.0L) / frequence)) + " s";
+        if (shutter == 0)
+            texts[SlowestShutter] = numbers::integerText(roundToInt64(CheckedReal(1.0L) / frequency)) + " s";
         else
-            texts[VitesseMin] = "1/" + numbers::integerText(vitesse) + " s";
-        texts[CercleConf] = numbers::fixedText(state.cercleMm, 4) + " mm";
+            texts[SlowestShutter] = "1/" + numbers::integerText(shutter) + " s";
+        texts[Circle] = numbers::fixedText(state.circleMm, 4) + " mm";
 
-        const CheckedReal ouverture = entryValue(catalogues.ouvertures, in.ouverture);
-        state.hyperM = (CheckedReal(state.focaleMm) * state.focaleMm / (ouverture * 1000.0L * state.cercleMm)).value();
-        texts[HyperFoc] = numbers::ChiffresSignif(3, state.hyperM) + " m";
+        const CheckedReal aperture = entryValue(catalogues.apertures, in.aperture);
+        state.hyperfocalM =
+            (CheckedReal(state.focalMm) * state.focalMm / (aperture * 1000.0L * state.circleMm)).value();
+        texts[Hyperfocal] = numbers::ChiffresSignif(3, state.hyperfocalM) + " m";
 
         try {
             state.distanceM = numbers::readReal(in.distance);
-            const CheckedReal focaleM = CheckedReal(state.focaleMm) / 1000.0L;
+            const CheckedReal focalM = CheckedReal(state.focalMm) / 1000.0L;
             // The subject has to lie beyond the focal length.
-            if (state.distanceM <= focaleM.value())
+            if (state.distanceM <= focalM.value())
                 throw ZoneFailure("sujet trop proche");
 
             const CheckedReal distance = state.distanceM;
-            const CheckedReal hyper = state.hyperM;
-            state.procheM = (distance * hyper / (hyper + distance - focaleM)).value();
-            texts[DistMin] = numbers::ChiffresSignif(3, state.procheM) + " m";
+            const CheckedReal hyper = state.hyperfocalM;
+            state.nearM = (distance * hyper / (hyper + distance - focalM)).value();
+            texts[NearLimit] = numbers::ChiffresSignif(3, state.nearM) + " m";
 
             // From the hyperfocal distance on, the far limit is infinite.
-            if (state.distanceM >= state.hyperM) {
-                texts[DistMax] = "Infini";
-                texts[Profchamp] = "Infinie";
+            if (state.distanceM >= state.hyperfocalM) {
+                texts[FarLimit] = "Infini";
+                texts[DepthOfField] = "Infinie";
             } else {
-                state.loinM = (distance * hyper / (hyper - (distance - focaleM))).value();
-                texts[DistMax] = numbers::ChiffresSignif(3, state.loinM) + " m";
-                const CheckedReal profondeur = CheckedReal(state.loinM) - state.procheM;
-                if (profondeur.value() >= 0.001L)
-                    texts[Profchamp] = numbers::fixedText(profondeur.value(), 3) + " m";
+                state.farM = (distance * hyper / (hyper - (distance - focalM))).value();
+                texts[FarLimit] = numbers::ChiffresSignif(3, state.farM) + " m";
+                const CheckedReal depth = CheckedReal(state.farM) - state.nearM;
+                if (depth.value() >= 0.001L)
+                    texts[DepthOfField] = numbers::fixedText(depth.value(), 3) + " m";
                 else
-                    texts[Profchamp] = "< 1 mm";
+                    texts[DepthOfField] = "< 1 mm";
             }
 
-            const CheckedReal grandissement = focaleM / (distance - focaleM);
-            texts[Gr] = numbers::ChiffresSignif(3, grandissement.value());
-            const CheckedReal largeurObjet =
-                ofFormat(catalogues.largeurs, state.largeurAutre, in.format) / grandissement / 1000.0L;
-            texts[ChObjH] = numbers::ChiffresSignif(2, largeurObjet.value()) + " m";
-            const CheckedReal hauteurObjet =
-                ofFormat(catalogues.hauteurs, state.hauteurAutre, in.format) / grandissement / 1000.0L;
-            texts[ChObjV] = numbers::ChiffresSignif(2, hauteurObjet.value()) + " m";
+            const CheckedReal magnification = focalM / (distance - focalM);
+            texts[Magnification] = numbers::ChiffresSignif(3, magnification.value());
+            const CheckedReal fieldWidth =
+                ofFormat(catalogues.widths, state.otherWidth, in.format) / magnification / 1000.0L;
+            texts[FieldWidth] = numbers::ChiffresSignif(2, fieldWidth.value()) + " m";
+            const CheckedReal fieldHeight =
+                ofFormat(catalogues.heights, state.otherHeight, in.format) / magnification / 1000.0L;
+            texts[FieldHeight] = numbers::ChiffresSignif(2, fieldHeight.value()) + " m";
         } catch (const numbers::ConversionError&) {
             failZoneB(out);
         } catch (const ZoneFailure&) {

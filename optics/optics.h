@@ -17,53 +17,54 @@ namespace optics {
 // The numbers behind the entries of the three lists, one per entry. The other
 // format's own slot is not read: its sides and diagonal are in the State.
 struct Catalogues {
-    std::span<const long double> largeurs; // formats, mm
-    std::span<const long double> hauteurs;
-    std::span<const long double> diagonales;
-    std::span<const long double> focales;    // mm
-    std::span<const long double> ouvertures; // f-numbers
-    int indexAutreFormat = 0;                // typed in frmH and frmV
-    int index24x36 = 0;                      // the reference of the equivalent focal length and the computed circle
-    int indexAutreFocale = 0;                // typed in focDiff
+    std::span<const long double> widths; // formats, mm
+    std::span<const long double> heights;
+    std::span<const long double> diagonals;
+    std::span<const long double> focals;    // mm
+    std::span<const long double> apertures; // f-numbers
+    int otherFormatIndex = 0;               // typed in as typedWidth and typedHeight
+    int fullFrameIndex = 0;                 // the reference of the equivalent focal length and the computed circle
+    int otherFocalIndex = 0;                // typed in as typedFocal
 };
 
 // The chosen entries (-1: none) and the texts of the input boxes.
 struct Inputs {
     int format = -1;
-    int focale = -1;
-    int ouverture = -1;
-    int modeCercle = -1; // 0: from the format, 1: imposed (cConf), 2: photosite (taillePhS x coeffPhS)
-    std::string focDiff, frmH, frmV, cConf, taillePhS, coeffPhS, distance;
+    int focal = -1;
+    int aperture = -1;
+    int circleMode =
+        -1; // 0: from the format, 1: imposed (imposedCircle), 2: photosite (photositeSize x photositeFactor)
+    std::string typedFocal, typedWidth, typedHeight, imposedCircle, photositeSize, photositeFactor, distance;
 };
 
 // What carries over from one computation to the next. Each quantity changes as
 // soon as its step succeeds, so a failure leaves the earlier values of those
 // it did not reach.
 struct State {
-    long double focaleMm = 0;
-    long double cercleMm = 0; // stays in use when no circle mode is chosen
-    long double hyperM = 0;
+    long double focalMm = 0;
+    long double circleMm = 0; // stays in use when no circle mode is chosen
+    long double hyperfocalM = 0;
     long double distanceM = 0;
-    long double loinM = 0; // only for a subject before the hyperfocal distance
-    long double procheM = 0;
+    long double farM = 0; // only for a subject before the hyperfocal distance
+    long double nearM = 0;
     // The other format as last typed.
-    long double largeurAutre = 0;
-    long double hauteurAutre = 0;
-    long double diagonaleAutre = 0;
+    long double otherWidth = 0;
+    long double otherHeight = 0;
+    long double otherDiagonal = 0;
 };
 
 // The result boxes, in the window's order.
 enum Result : std::size_t {
-    HyperFoc,
-    Gr,
-    ChObjH,
-    ChObjV,
-    DistMin,
-    DistMax,
-    Profchamp,
-    CercleConf,
-    FocEquival,
-    VitesseMin,
+    Hyperfocal,
+    Magnification,
+    FieldWidth,
+    FieldHeight,
+    NearLimit,
+    FarLimit,
+    DepthOfField,
+    Circle,
+    EquivalentFocal,
+    SlowestShutter,
     ResultCount
 };
 

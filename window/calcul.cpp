@@ -33,15 +33,15 @@ void TBase::Calcul()
 
     const optics::Outcome outcome = optics::compute(inputs, catalogues, state);
 
-    FocaleMm = state.focaleMm;
-    CercleMm = state.cercleMm;
-    HyperM = state.hyperM;
+    FocaleMm = state.focalMm;
+    CercleMm = state.circleMm;
+    HyperM = state.hyperfocalM;
     DistanceM = state.distanceM;
-    LoinM = state.loinM;
-    ProcheM = state.procheM;
-    LargeurCapteur[autre] = state.largeurAutre;
-    HauteurCapteur[autre] = state.hauteurAutre;
-    DiagCapteur[autre] = state.diagonaleAutre;
+    LoinM = state.farM;
+    ProcheM = state.nearM;
+    LargeurCapteur[autre] = state.otherWidth;
+    HauteurCapteur[autre] = state.otherHeight;
+    DiagCapteur[autre] = state.otherDiagonal;
 
     // A box without a text, in a failed zone or not reached before its failure,
     // is emptied, so that no result of earlier inputs passes for a current one.

@@ -19,19 +19,19 @@ void TBase::sizeFormatCatalogue()
 void TBase::buildCatalogues()
 {
     for (std::size_t i = 0; i < std::size(kFormats); ++i) {
-        LargeurCapteur[i] = kFormats[i].largeur;
-        HauteurCapteur[i] = kFormats[i].hauteur;
+        LargeurCapteur[i] = kFormats[i].width;
+        HauteurCapteur[i] = kFormats[i].height;
     }
-    Index24x36 = kIndex24x36;
+    Index24x36 = kFullFrameIndex;
     // The other format's diagonal starts at 0, like its sides.
     for (std::size_t i = 0; i < DiagCapteur.size(); ++i)
         DiagCapteur[i] = std::sqrt(LargeurCapteur[i] * LargeurCapteur[i] + HauteurCapteur[i] * HauteurCapteur[i]);
 
     ValeurFocale.clear();
-    for (const FocaleEntry& focale : kFocales)
-        ValeurFocale.push_back(focale.mm);
+    for (const FocalEntry& focal : kFocals)
+        ValeurFocale.push_back(focal.mm);
 
     ValeurOuverture.clear();
-    for (const OuvertureEntry& ouverture : kOuvertures)
-        ValeurOuverture.push_back(ouverture.nombre);
+    for (const ApertureEntry& aperture : kApertures)
+        ValeurOuverture.push_back(aperture.fNumber);
 }

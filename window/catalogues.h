@@ -10,18 +10,18 @@
 
 struct FormatEntry {
     const char* label;
-    long double largeur = 0; // mm
-    long double hauteur = 0; // mm
+    long double width = 0;  // mm
+    long double height = 0; // mm
 };
 
-struct FocaleEntry {
+struct FocalEntry {
     const char* label;
     long double mm = 0;
 };
 
-struct OuvertureEntry {
+struct ApertureEntry {
     const char* label;
-    long double nombre; // nominal, not an exact power of the square root of two
+    long double fNumber; // nominal, not an exact power of the square root of two
 };
 
 inline constexpr FormatEntry kFormats[] = {
@@ -41,10 +41,10 @@ inline constexpr FormatEntry kFormats[] = {
 };
 
 // The reference of the equivalent focal length and of the computed circle.
-inline constexpr int kIndex24x36 = 8;
-static_assert(kFormats[kIndex24x36].largeur == 36.0L && kFormats[kIndex24x36].hauteur == 24.0L);
+inline constexpr int kFullFrameIndex = 8;
+static_assert(kFormats[kFullFrameIndex].width == 36.0L && kFormats[kFullFrameIndex].height == 24.0L);
 
-inline constexpr FocaleEntry kFocales[] = {
+inline constexpr FocalEntry kFocals[] = {
     {"3 mm", 3.0L},
     {"5 mm", 5.0L},
     {"7 mm", 7.0L},
@@ -69,7 +69,7 @@ inline constexpr FocaleEntry kFocales[] = {
     {"Autre focale"},
 };
 
-inline constexpr OuvertureEntry kOuvertures[] = {
+inline constexpr ApertureEntry kApertures[] = {
     {"F/1", 1.0L},
     {"F/1,4", 1.4L},
     {"F/2", 2.0L},

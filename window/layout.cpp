@@ -112,11 +112,11 @@ void TBase::buildInputs()
     Format->setCurrentIndex(6);
     Format->setAccessibleName(QStringLiteral("Format du capteur"));
 
-    Focale = place("Focale", new TComboBox(entryLabels(kFocales), 12, group), 172, 57, 130, 23);
+    Focale = place("Focale", new TComboBox(entryLabels(kFocals), 12, group), 172, 57, 130, 23);
     Focale->setCurrentIndex(6);
     Focale->setAccessibleName(QStringLiteral("Longueur focale de l'objectif"));
 
-    Ouverture = place("Ouverture", new TComboBox(entryLabels(kOuvertures), 11, group), 173, 119, 130, 23);
+    Ouverture = place("Ouverture", new TComboBox(entryLabels(kApertures), 11, group), 173, 119, 130, 23);
     Ouverture->setCurrentIndex(5);
     Ouverture->setAccessibleName(QStringLiteral("Ouverture sélectionnée"));
 

@@ -20,23 +20,23 @@ namespace {
 // A catalogue of a few of the window's entries, each list's typed entry last,
 // and the names by which the cases choose them.
 const QStringList kFormatNames{"6,6x8,8", "24x36", "autre"};
-const long double kLargeurs[] = {8.8L, 36.0L, 0};
-const long double kHauteurs[] = {6.6L, 24.0L, 0};
-const long double kDiagonales[] = {std::sqrt(8.8L * 8.8L + 6.6L * 6.6L), std::sqrt(36.0L * 36.0L + 24.0L * 24.0L), 0};
-const QStringList kFocaleNames{"15", "35", "50", "400", "autre"};
-const long double kFocales[] = {15.0L, 35.0L, 50.0L, 400.0L, 0};
-const QStringList kOuvertureNames{"1", "5,6", "8"};
-const long double kOuvertures[] = {1.0L, 5.6L, 8.0L};
+const long double kWidths[] = {8.8L, 36.0L, 0};
+const long double kHeights[] = {6.6L, 24.0L, 0};
+const long double kDiagonals[] = {std::sqrt(8.8L * 8.8L + 6.6L * 6.6L), std::sqrt(36.0L * 36.0L + 24.0L * 24.0L), 0};
+const QStringList kFocalNames{"15", "35", "50", "400", "autre"};
+const long double kFocals[] = {15.0L, 35.0L, 50.0L, 400.0L, 0};
+const QStringList kApertureNames{"1", "5,6", "8"};
+const long double kApertures[] = {1.0L, 5.6L, 8.0L};
 const QStringList kModeNames{"calculé", "imposé", "photosite"};
 
-const optics::Catalogues kCatalogues{.largeurs = kLargeurs,
-    .hauteurs = kHauteurs,
-    .diagonales = kDiagonales,
-    .focales = kFocales,
-    .ouvertures = kOuvertures,
-    .indexAutreFormat = 2,
-    .index24x36 = 1,
-    .indexAutreFocale = 4};
+const optics::Catalogues kCatalogues{.widths = kWidths,
+    .heights = kHeights,
+    .diagonals = kDiagonals,
+    .focals = kFocals,
+    .apertures = kApertures,
+    .otherFormatIndex = 2,
+    .fullFrameIndex = 1,
+    .otherFocalIndex = 4};
 
 // The defaults (24 x 36, 50 mm, F/5,6, computed circle, 10 m), then
 // "name=value" changes: an entry by its name above or "aucun", a text as typed.
@@ -45,25 +45,25 @@ optics::Inputs inputsWith(const QStringList& changes)
     using optics::Inputs;
     static const std::map<QString, std::pair<int Inputs::*, const QStringList*>> entries{
         {"format", {&Inputs::format, &kFormatNames}},
-        {"focale", {&Inputs::focale, &kFocaleNames}},
-        {"ouverture", {&Inputs::ouverture, &kOuvertureNames}},
-        {"mode", {&Inputs::modeCercle, &kModeNames}},
+        {"focal", {&Inputs::focal, &kFocalNames}},
+        {"aperture", {&Inputs::aperture, &kApertureNames}},
+        {"mode", {&Inputs::circleMode, &kModeNames}},
     };
     static const std::map<QString, std::string Inputs::*> texts{
-        {"focDiff", &Inputs::focDiff},
-        {"frmH", &Inputs::frmH},
-        {"frmV", &Inputs::frmV},
-        {"cConf", &Inputs::cConf},
-        {"taillePhS", &Inputs::taillePhS},
-        {"coeffPhS", &Inputs::coeffPhS},
+        {"typedFocal", &Inputs::typedFocal},
+        {"typedWidth", &Inputs::typedWidth},
+        {"typedHeight", &Inputs::typedHeight},
+        {"imposedCircle", &Inputs::imposedCircle},
+        {"photositeSize", &Inputs::photositeSize},
+        {"photositeFactor", &Inputs::photositeFactor},
         {"distance", &Inputs::distance},
     };
     Inputs in;
     in.format = 1;
-    in.focale = 2;
-    in.ouverture = 1;
-    in.modeCercle = 0;
-    in.coeffPhS = "1.5";
+    in.focal = 2;
+    in.aperture = 1;
+    in.circleMode = 0;
+    in.photositeFactor = "1.5";
     in.distance = "10";
     for (const QString& change : changes) {
         const qsizetype equals = change.indexOf('=');
@@ -83,26 +83,26 @@ optics::Inputs inputsWith(const QStringList& changes)
 
 // What the computations before left: values that none here gives, so that
 // those it changes show.
-const optics::State kEarlier{.focaleMm = 1.5L,
-    .cercleMm = 0.05L,
-    .hyperM = 2.5L,
+const optics::State kEarlier{.focalMm = 1.5L,
+    .circleMm = 0.05L,
+    .hyperfocalM = 2.5L,
     .distanceM = 3.5L,
-    .loinM = 4.5L,
-    .procheM = 5.5L,
-    .largeurAutre = 6.5L,
-    .hauteurAutre = 7.5L,
-    .diagonaleAutre = 8.5L};
+    .farM = 4.5L,
+    .nearM = 5.5L,
+    .otherWidth = 6.5L,
+    .otherHeight = 7.5L,
+    .otherDiagonal = 8.5L};
 
 const std::vector<std::pair<QString, long double optics::State::*>> kQuantities{
-    {"focaleMm", &optics::State::focaleMm},
-    {"cercleMm", &optics::State::cercleMm},
-    {"hyperM", &optics::State::hyperM},
+    {"focalMm", &optics::State::focalMm},
+    {"circleMm", &optics::State::circleMm},
+    {"hyperfocalM", &optics::State::hyperfocalM},
     {"distanceM", &optics::State::distanceM},
-    {"loinM", &optics::State::loinM},
-    {"procheM", &optics::State::procheM},
-    {"largeurAutre", &optics::State::largeurAutre},
-    {"hauteurAutre", &optics::State::hauteurAutre},
-    {"diagonaleAutre", &optics::State::diagonaleAutre},
+    {"farM", &optics::State::farM},
+    {"nearM", &optics::State::nearM},
+    {"otherWidth", &optics::State::otherWidth},
+    {"otherHeight", &optics::State::otherHeight},
+    {"otherDiagonal", &optics::State::otherDiagonal},
 };
 
 QStringList changedQuantities(const optics::State& state)
@@ -196,7 +196,7 @@ void OpticsTest::workedExample_data()
     QTest::newRow("defaults, F/5,6") << QStringList{}
                                      << QStringList{"14.8 m", "0.00502", "7.1 m", "4.7 m", "5.99 m", "30.1 m",
                                             "24.186 m", "0.0300 mm", "50 mm", "1/55 s"};
-    QTest::newRow("F/8") << QStringList{"ouverture=8"}
+    QTest::newRow("F/8") << QStringList{"aperture=8"}
                          << QStringList{"10.4 m", "0.00502", "7.1 m", "4.7 m", "5.11 m", "223. m", "218.100 m",
                                 "0.0300 mm", "50 mm", "1/55 s"};
 }
@@ -208,8 +208,8 @@ void OpticsTest::workedExample()
     const Run run = computed(changes);
     QCOMPARE(shown(run.outcome), texts);
     QCOMPARE(run.outcome.failed, optics::Zone::None);
-    QCOMPARE(
-        changedQuantities(run.state), (QStringList{"focaleMm", "cercleMm", "hyperM", "distanceM", "loinM", "procheM"}));
+    QCOMPARE(changedQuantities(run.state),
+        (QStringList{"focalMm", "circleMm", "hyperfocalM", "distanceM", "farM", "nearM"}));
 }
 
 void OpticsTest::farLimit_data()
@@ -225,7 +225,7 @@ void OpticsTest::farLimit_data()
     row("beyond the hyperfocal distance", {"distance=1000"}, "Infini", "Infinie");
     row("just below the hyperfocal distance", {"distance=14.88"}, "", "");
     row("just beyond the focal length", {"distance=0.0501"}, "", "< 1 mm");
-    row("limits closer than a millimetre", {"focale=400", "ouverture=1", "distance=0.41"}, "", "< 1 mm");
+    row("limits closer than a millimetre", {"focal=400", "aperture=1", "distance=0.41"}, "", "< 1 mm");
     row("blanks around", {"distance= 10 "}, "30.1 m", "24.186 m");
 }
 
@@ -240,19 +240,19 @@ void OpticsTest::farLimit()
     QCOMPARE(run.outcome.failed, optics::Zone::None);
     QVERIFY2(!texts.contains(kNone), qPrintable(texts.join(" | ")));
     if (distMax.isEmpty()) {
-        QVERIFY(texts[optics::DistMax].endsWith(" m"));
-        QVERIFY(run.state.loinM > run.state.distanceM);
+        QVERIFY(texts[optics::FarLimit].endsWith(" m"));
+        QVERIFY(run.state.farM > run.state.distanceM);
     } else {
-        QCOMPARE(texts[optics::DistMax], distMax);
+        QCOMPARE(texts[optics::FarLimit], distMax);
         // No far limit is worked out at infinity.
         if (distMax == QLatin1String("Infini"))
-            QVERIFY(run.state.loinM == kEarlier.loinM);
+            QVERIFY(run.state.farM == kEarlier.farM);
     }
     if (profchamp.isEmpty())
-        QVERIFY(texts[optics::Profchamp].endsWith(" m"));
+        QVERIFY(texts[optics::DepthOfField].endsWith(" m"));
     else
-        QCOMPARE(texts[optics::Profchamp], profchamp);
-    QVERIFY(run.state.procheM < run.state.distanceM);
+        QCOMPARE(texts[optics::DepthOfField], profchamp);
+    QVERIFY(run.state.nearM < run.state.distanceM);
 }
 
 void OpticsTest::resultText_data()
@@ -265,21 +265,21 @@ void OpticsTest::resultText_data()
     };
     // Near ties, where a constant in double precision (0.00003 or 1.1) or
     // rounding half away from zero would show one more.
-    row("15 mm", {"focale=15"}, optics::VitesseMin, "1/16 s");
-    row("50 mm", {}, optics::VitesseMin, "1/55 s");
-    row("other focal 95 mm", {"focale=autre", "focDiff=95"}, optics::VitesseMin, "1/104 s");
-    row("other focal 175 mm", {"focale=autre", "focDiff=175"}, optics::VitesseMin, "1/192 s");
+    row("15 mm", {"focal=15"}, optics::SlowestShutter, "1/16 s");
+    row("50 mm", {}, optics::SlowestShutter, "1/55 s");
+    row("other focal 95 mm", {"focal=autre", "typedFocal=95"}, optics::SlowestShutter, "1/104 s");
+    row("other focal 175 mm", {"focal=autre", "typedFocal=175"}, optics::SlowestShutter, "1/192 s");
     // Slower than half a second the denominator rounds to 0: whole seconds.
-    row("circle in micrometres, 1/0.055 s", {"mode=imposé", "cConf=30"}, optics::VitesseMin, "18 s");
-    row("just faster than half a second", {"mode=imposé", "cConf=3.2"}, optics::VitesseMin, "1/1 s");
-    row("just slower than half a second", {"mode=imposé", "cConf=3.4"}, optics::VitesseMin, "2 s");
-    row("a week", {"mode=imposé", "cConf=1e6"}, optics::VitesseMin, "606061 s");
-    row("seconds beyond 64 bits fail", {"mode=imposé", "cConf=1e3000"}, optics::VitesseMin, "");
-    row("equivalent focal beyond 32 bits, in full", {"focale=autre", "focDiff=5000000000"}, optics::FocEquival,
+    row("circle in micrometres, 1/0.055 s", {"mode=imposé", "imposedCircle=30"}, optics::SlowestShutter, "18 s");
+    row("just faster than half a second", {"mode=imposé", "imposedCircle=3.2"}, optics::SlowestShutter, "1/1 s");
+    row("just slower than half a second", {"mode=imposé", "imposedCircle=3.4"}, optics::SlowestShutter, "2 s");
+    row("a week", {"mode=imposé", "imposedCircle=1e6"}, optics::SlowestShutter, "606061 s");
+    row("seconds beyond 64 bits fail", {"mode=imposé", "imposedCircle=1e3000"}, optics::SlowestShutter, "");
+    row("equivalent focal beyond 32 bits, in full", {"focal=autre", "typedFocal=5000000000"}, optics::EquivalentFocal,
         "5000000000 mm");
     // A smaller format: the ratio of the diagonals to the full frame's.
-    row("equivalent focal of a smaller format", {"format=6,6x8,8"}, optics::FocEquival, "197 mm");
-    row("computed circle of a smaller format", {"format=6,6x8,8"}, optics::CercleConf, "0.0076 mm");
+    row("equivalent focal of a smaller format", {"format=6,6x8,8"}, optics::EquivalentFocal, "197 mm");
+    row("computed circle of a smaller format", {"format=6,6x8,8"}, optics::Circle, "0.0076 mm");
 }
 
 void OpticsTest::resultText()
@@ -301,33 +301,37 @@ void OpticsTest::zoneAFailure_data()
     const auto row = [](const char* name, const QStringList& changes, const QStringList& written,
                          const QStringList& updated) { QTest::newRow(name) << changes << written << updated; };
 
-    row("other focal empty", {"focale=autre", "focDiff="}, {}, {});
-    row("other focal unreadable", {"focale=autre", "focDiff=5O"}, {}, {});
-    row("other focal zero", {"focale=autre", "focDiff=0"}, {}, {});
-    row("other focal negative", {"focale=autre", "focDiff=-50"}, {}, {});
-    row("other format empty", {"format=autre", "frmH=", "frmV="}, {}, {"focaleMm"});
-    row("other format width zero", {"format=autre", "frmH=0", "frmV=24"}, {}, {"focaleMm"});
+    row("other focal empty", {"focal=autre", "typedFocal="}, {}, {});
+    row("other focal unreadable", {"focal=autre", "typedFocal=5O"}, {}, {});
+    row("other focal zero", {"focal=autre", "typedFocal=0"}, {}, {});
+    row("other focal negative", {"focal=autre", "typedFocal=-50"}, {}, {});
+    row("other format empty", {"format=autre", "typedWidth=", "typedHeight="}, {}, {"focalMm"});
+    row("other format width zero", {"format=autre", "typedWidth=0", "typedHeight=24"}, {}, {"focalMm"});
     // The width is kept as soon as it is read.
-    row("other format height negative", {"format=autre", "frmH=36", "frmV=-24"}, {}, {"focaleMm", "largeurAutre"});
-    row("other format both zero", {"format=autre", "frmH=0", "frmV=0"}, {}, {"focaleMm"});
-    row("other format's diagonal overflows", {"format=autre", "frmH=1e4000", "frmV=1e4000"}, {},
-        {"focaleMm", "largeurAutre", "hauteurAutre"});
-    row("other format's sides square to nothing: no diagonal", {"format=autre", "frmH=1e-2480", "frmV=1e-2480"}, {},
-        {"focaleMm", "largeurAutre", "hauteurAutre", "diagonaleAutre"});
-    row("imposed circle zero", {"focale=35", "mode=imposé", "cConf=0"}, {"FocEquival=35 mm"}, {"focaleMm"});
-    row("imposed circle negative", {"focale=35", "mode=imposé", "cConf=-0.03"}, {"FocEquival=35 mm"}, {"focaleMm"});
-    row("imposed circle with a comma", {"focale=35", "mode=imposé", "cConf=0,03"}, {"FocEquival=35 mm"}, {"focaleMm"});
-    row("photosite size zero", {"focale=35", "mode=photosite", "taillePhS=0", "coeffPhS=1.5"}, {"FocEquival=35 mm"},
-        {"focaleMm"});
-    row("photosite coefficient negative", {"focale=35", "mode=photosite", "taillePhS=0.0043", "coeffPhS=-1"},
-        {"FocEquival=35 mm"}, {"focaleMm"});
-    row("photosite coefficient empty", {"focale=35", "mode=photosite", "taillePhS=0.0043", "coeffPhS="},
-        {"FocEquival=35 mm"}, {"focaleMm"});
-    row("no format selected", {"format=aucun"}, {}, {"focaleMm"});
-    row("no focal selected", {"focale=aucun"}, {}, {});
-    row("no aperture selected", {"ouverture=aucun"}, {"FocEquival=50 mm", "VitesseMin=1/55 s", "CercleConf=0.0300 mm"},
-        {"focaleMm", "cercleMm"});
-    row("equivalent focal beyond 64 bits", {"focale=autre", "focDiff=1e19"}, {}, {"focaleMm"});
+    row("other format height negative", {"format=autre", "typedWidth=36", "typedHeight=-24"}, {},
+        {"focalMm", "otherWidth"});
+    row("other format both zero", {"format=autre", "typedWidth=0", "typedHeight=0"}, {}, {"focalMm"});
+    row("other format's diagonal overflows", {"format=autre", "typedWidth=1e4000", "typedHeight=1e4000"}, {},
+        {"focalMm", "otherWidth", "otherHeight"});
+    row("other format's sides square to nothing: no diagonal",
+        {"format=autre", "typedWidth=1e-2480", "typedHeight=1e-2480"}, {},
+        {"focalMm", "otherWidth", "otherHeight", "otherDiagonal"});
+    row("imposed circle zero", {"focal=35", "mode=imposé", "imposedCircle=0"}, {"FocEquival=35 mm"}, {"focalMm"});
+    row("imposed circle negative", {"focal=35", "mode=imposé", "imposedCircle=-0.03"}, {"FocEquival=35 mm"},
+        {"focalMm"});
+    row("imposed circle with a comma", {"focal=35", "mode=imposé", "imposedCircle=0,03"}, {"FocEquival=35 mm"},
+        {"focalMm"});
+    row("photosite size zero", {"focal=35", "mode=photosite", "photositeSize=0", "photositeFactor=1.5"},
+        {"FocEquival=35 mm"}, {"focalMm"});
+    row("photosite coefficient negative", {"focal=35", "mode=photosite", "photositeSize=0.0043", "photositeFactor=-1"},
+        {"FocEquival=35 mm"}, {"focalMm"});
+    row("photosite coefficient empty", {"focal=35", "mode=photosite", "photositeSize=0.0043", "photositeFactor="},
+        {"FocEquival=35 mm"}, {"focalMm"});
+    row("no format selected", {"format=aucun"}, {}, {"focalMm"});
+    row("no focal selected", {"focal=aucun"}, {}, {});
+    row("no aperture selected", {"aperture=aucun"}, {"FocEquival=50 mm", "VitesseMin=1/55 s", "CercleConf=0.0300 mm"},
+        {"focalMm", "circleMm"});
+    row("equivalent focal beyond 64 bits", {"focal=autre", "typedFocal=1e19"}, {}, {"focalMm"});
 }
 
 void OpticsTest::zoneAFailure()
@@ -349,7 +353,7 @@ void OpticsTest::zoneBFailure_data()
         QTest::newRow(name) << changes << updated;
     };
 
-    const QStringList lens{"focaleMm", "cercleMm", "hyperM"};
+    const QStringList lens{"focalMm", "circleMm", "hyperfocalM"};
     const QStringList distance = lens + QStringList{"distanceM"};
     row("comma", {"distance=0,5"}, lens);
     row("empty", {"distance="}, lens);
@@ -361,8 +365,8 @@ void OpticsTest::zoneBFailure_data()
     // The near limit and the magnification are worked out, the subject's width
     // is not: nothing of zone B is shown.
     row("magnification underflows to 0 after the near limit",
-        {"focale=autre", "focDiff=1e-30", "mode=imposé", "cConf=1e-33", "distance=1e4920"},
-        distance + QStringList{"procheM"});
+        {"focal=autre", "typedFocal=1e-30", "mode=imposé", "imposedCircle=1e-33", "distance=1e4920"},
+        distance + QStringList{"nearM"});
 }
 
 void OpticsTest::zoneBFailure()
@@ -375,36 +379,36 @@ void OpticsTest::zoneBFailure()
 
     // Zone A shows what it shows with a good distance; the distance results go.
     QStringList expected = shown(computed(changes + QStringList{"distance=10"}).outcome);
-    for (const optics::Result result :
-        {optics::Gr, optics::ChObjH, optics::ChObjV, optics::DistMin, optics::DistMax, optics::Profchamp})
+    for (const optics::Result result : {optics::Magnification, optics::FieldWidth, optics::FieldHeight,
+             optics::NearLimit, optics::FarLimit, optics::DepthOfField})
         expected[result] = kNone;
     QCOMPARE(shown(run.outcome), expected);
 }
 
 void OpticsTest::photositeCircle()
 {
-    const Run run = computed({"mode=photosite", "taillePhS=0.0043", "coeffPhS=1.5"});
+    const Run run = computed({"mode=photosite", "photositeSize=0.0043", "photositeFactor=1.5"});
     // The product lies just below 0.00645 and still shows 0.0065.
-    QCOMPARE(shown(run.outcome.texts[optics::CercleConf]), QStringLiteral("0.0065 mm"));
-    QVERIFY(run.state.cercleMm == 0.0043L * 1.5L);
+    QCOMPARE(shown(run.outcome.texts[optics::Circle]), QStringLiteral("0.0065 mm"));
+    QVERIFY(run.state.circleMm == 0.0043L * 1.5L);
 }
 
 void OpticsTest::otherFormatLikeTheFullFrame()
 {
     const Run fullFrame = computed({});
-    const Run other = computed({"format=autre", "frmH=36", "frmV=24"});
+    const Run other = computed({"format=autre", "typedWidth=36", "typedHeight=24"});
     QCOMPARE(shown(other.outcome), shown(fullFrame.outcome));
-    QVERIFY(other.state.largeurAutre == 36.0L);
-    QVERIFY(other.state.hauteurAutre == 24.0L);
-    QVERIFY(other.state.diagonaleAutre == kDiagonales[1]);
+    QVERIFY(other.state.otherWidth == 36.0L);
+    QVERIFY(other.state.otherHeight == 24.0L);
+    QVERIFY(other.state.otherDiagonal == kDiagonals[1]);
 }
 
 void OpticsTest::noModeKeepsThePreviousCircle()
 {
-    const Run run = computed({"mode=aucun", "cConf=pas lu"});
-    QCOMPARE(shown(run.outcome.texts[optics::CercleConf]), QStringLiteral("0.0500 mm"));
-    QCOMPARE(shown(run.outcome.texts[optics::HyperFoc]), QStringLiteral("8.92 m")); // 2500 / (5.6 x 1000 x 0.05)
-    QVERIFY(run.state.cercleMm == kEarlier.cercleMm);
+    const Run run = computed({"mode=aucun", "imposedCircle=pas lu"});
+    QCOMPARE(shown(run.outcome.texts[optics::Circle]), QStringLiteral("0.0500 mm"));
+    QCOMPARE(shown(run.outcome.texts[optics::Hyperfocal]), QStringLiteral("8.92 m")); // 2500 / (5.6 x 1000 x 0.05)
+    QVERIFY(run.state.circleMm == kEarlier.circleMm);
 }
 
 void OpticsTest::checkedArithmetic()
