@@ -5,6 +5,7 @@
 #include "look/valdef_picture.h"
 #include "look/window_icon.h"
 #include "window/base.h"
+#include "window/catalogues.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -107,37 +108,15 @@ void TBase::buildInputs()
     Label3 = place("Label3", new TLabel(QStringLiteral("Ouverture sélectionnée :"), group), 12, 122, 134, 16);
     Label4 = place("Label4", new TLabel(QStringLiteral("Distance du sujet (mètres) :"), group), 12, 152, 153, 16);
 
-    Format = place("Format",
-        new TComboBox({QStringLiteral("3,4 x 4,5 mm (1/3,2 \"]"), QStringLiteral("3,8 x 4,8 mm [1/3 \"]"),
-                          QStringLiteral("4,0x 5,3 mm [1/2,7 \"]"), QStringLiteral("4,2 x 5,5 mm [1/2,5 \"]"),
-                          QStringLiteral("4,8 x 6,4 mm [1/2 \"]"), QStringLiteral("5,3 x 7,2 mm [1/1,8 \"]"),
-                          QStringLiteral("6,6 x 8,8 mm [2/3 \"]"), QStringLiteral("15,1 x 22,7 [APS]"),
-                          QStringLiteral("24 x 36 mm [35 mm]"), QStringLiteral("4,5 x 6 cm"),
-                          QStringLiteral("6 x 6 cm"), QStringLiteral("6 x 9 cm"), QStringLiteral("Autre Format (mm)")},
-            9, group),
-        172, 0, 131, 23);
+    Format = place("Format", new TComboBox(entryLabels(kFormats), 9, group), 172, 0, 131, 23);
     Format->setCurrentIndex(6);
     Format->setAccessibleName(QStringLiteral("Format du capteur"));
 
-    Focale = place("Focale",
-        new TComboBox(
-            {QStringLiteral("3 mm"), QStringLiteral("5 mm"), QStringLiteral("7 mm"), QStringLiteral("10 mm"),
-                QStringLiteral("12 mm"), QStringLiteral("15 mm"), QStringLiteral("18 mm"), QStringLiteral("20 mm"),
-                QStringLiteral("24 mm"), QStringLiteral("28 mm"), QStringLiteral("35 mm"), QStringLiteral("50 mm"),
-                QStringLiteral("70 mm"), QStringLiteral("85 mm"), QStringLiteral("100 mm"), QStringLiteral("135 mm"),
-                QStringLiteral("150 mm"), QStringLiteral("180 mm"), QStringLiteral("210 mm"), QStringLiteral("300 mm"),
-                QStringLiteral("400 mm"), QStringLiteral("Autre focale")},
-            12, group),
-        172, 57, 130, 23);
+    Focale = place("Focale", new TComboBox(entryLabels(kFocals), 12, group), 172, 57, 130, 23);
     Focale->setCurrentIndex(6);
     Focale->setAccessibleName(QStringLiteral("Longueur focale de l'objectif"));
 
-    Ouverture = place("Ouverture",
-        new TComboBox({QStringLiteral("F/1"), QStringLiteral("F/1,4"), QStringLiteral("F/2"), QStringLiteral("F/2,8"),
-                          QStringLiteral("F/4"), QStringLiteral("F/5,6"), QStringLiteral("F/8"), QStringLiteral("F/11"),
-                          QStringLiteral("F/16"), QStringLiteral("F/22"), QStringLiteral("F/32")},
-            11, group),
-        173, 119, 130, 23);
+    Ouverture = place("Ouverture", new TComboBox(entryLabels(kApertures), 11, group), 173, 119, 130, 23);
     Ouverture->setCurrentIndex(5);
     Ouverture->setAccessibleName(QStringLiteral("Ouverture sélectionnée"));
 
