@@ -32,8 +32,8 @@ struct Inputs {
     int format = -1;
     int focal = -1;
     int aperture = -1;
-    int circleMode =
-        -1; // 0: from the format, 1: imposed (imposedCircle), 2: photosite (photositeSize x photositeFactor)
+    // 0: from the format, 1: imposed (imposedCircle), 2: photosite (photositeSize x photositeFactor).
+    int circleMode = -1;
     std::string typedFocal, typedWidth, typedHeight, imposedCircle, photositeSize, photositeFactor, distance;
 };
 
