@@ -1,9 +1,12 @@
 // Whatever is found under the name UserCfg.txt: the window still opens at
 // once, and closing never destroys what is not ours; saving respects links,
 // permissions and folders that take no new file.
-#include "../window/fixture.h"
-#include "window/base.h"
 #include "settings_file/settings_file.h"
+#include "tests/support/default_settings.h"
+#include "tests/support/locale.h"
+#include "tests/support/report.h"
+#include "tests/support/working_folder.h"
+#include "window/base.h"
 
 #include <QFile>
 #include <QProcess>
@@ -23,8 +26,6 @@ namespace {
 
 const QString kFile = QStringLiteral("UserCfg.txt");
 const QString kBackup = QStringLiteral("UserCfg.txt.bak");
-const QStringList kDefaults{"8", "11", "5", "", "", "", "", "10", "0", "", "1.5"};
-const QByteArray kDefaultFile = "8\r\n11\r\n5\r\n\r\n\r\n\r\n\r\n10\r\n0\r\n\r\n1.5\r\n";
 const QByteArray kOwnFile = "12\r\n21\r\n0\r\n42\r\n36\r\n24\r\n0.02\r\n3\r\n2\r\n0.005\r\n2\r\n";
 const QStringList kOwnInputs{"12", "21", "0", "42", "36", "24", "0.02", "3", "2", "0.005", "2"};
 
@@ -158,16 +159,16 @@ void ForeignFilesTest::foundAtStart_data()
     QTest::addColumn<bool>("written"); // closing writes the settings
     // Neither a regular file nor a link to one: never waited on nor read, and
     // closing writes nothing and says so.
-    QTest::newRow("FIFO") << "FIFO" << kDefaults << false;
-    QTest::newRow("link to /dev/zero") << "link to /dev/zero" << kDefaults << false;
-    QTest::newRow("folder") << "folder" << kDefaults << false;
+    QTest::newRow("FIFO") << "FIFO" << kDefaultInputs << false;
+    QTest::newRow("link to /dev/zero") << "link to /dev/zero" << kDefaultInputs << false;
+    QTest::newRow("folder") << "folder" << kDefaultInputs << false;
     // Somebody's data, not restored in full: kept as UserCfg.txt.bak first.
-    QTest::newRow("over 1 MiB") << "over 1 MiB" << kDefaults << true;
-    QTest::newRow("another program's file") << "another program's file" << kDefaults << true;
+    QTest::newRow("over 1 MiB") << "over 1 MiB" << kDefaultInputs << true;
+    QTest::newRow("another program's file") << "another program's file" << kDefaultInputs << true;
     QTest::newRow("extra lines") << "extra lines" << kOwnInputs << true;
     QTest::newRow("bytes that are not UTF-8")
         << "bytes that are not UTF-8" << QStringList(kOwnInputs).replaceInStrings("42", "4\uFFFD") << true;
-    QTest::newRow("link to another program's file") << "link to another program's file" << kDefaults << true;
+    QTest::newRow("link to another program's file") << "link to another program's file" << kDefaultInputs << true;
     // Restored cut to what the box holds.
     QTest::newRow("line too long for its box")
         << "line too long for its box"
@@ -224,7 +225,7 @@ void ForeignFilesTest::backupReplacesAnOlderOne()
     TBase w;
     QVERIFY(w.FormClose(&w));
     QCOMPARE(bytesOf(kBackup), QByteArray("not\nours\n"));
-    QCOMPARE(bytesOf(kFile), kDefaultFile);
+    QCOMPARE(bytesOf(kFile), kDefaultSettingsFile);
 }
 
 void ForeignFilesTest::temporaries_data()
@@ -380,7 +381,7 @@ void ForeignFilesTest::linksNotFollowed()
     QVERIFY(QDir::setCurrent("partage"));
 
     TBase w;
-    QCOMPARE(inputs(w), followed ? kOwnInputs : kDefaults);
+    QCOMPARE(inputs(w), followed ? kOwnInputs : kDefaultInputs);
     w.Distance->setText("4.2");
     Report report;
     if (!followed)

@@ -1,8 +1,13 @@
 // The settings file: what a close writes, what a creation restores from it,
 // and that a failed write leaves the previous file whole.
-#include "../window/fixture.h"
-#include "window/base.h"
 #include "settings_file/system_reason_posix.h"
+#include "tests/support/default_settings.h"
+#include "tests/support/locale.h"
+#include "tests/support/report.h"
+#include "tests/support/working_folder.h"
+#include "window/base.h"
+
+#include "numbers/numbers.h"
 
 #include <QFile>
 #include <QTest>
@@ -65,7 +70,7 @@ void TestSettings::firstRunWritesTheDefaults()
     QVERIFY(!QFile::exists(kFile));
     TBase w;
     QVERIFY(w.FormClose(&w));
-    QCOMPARE(fileBytes(), QByteArray("8\r\n11\r\n5\r\n\r\n\r\n\r\n\r\n10\r\n0\r\n\r\n1.5\r\n"));
+    QCOMPARE(fileBytes(), kDefaultSettingsFile);
 }
 
 void TestSettings::everyInputSurvivesARestart()
@@ -122,7 +127,7 @@ void TestSettings::restoring_data()
         << QByteArray("0\r\n22\r\n10\r\n\r\n\r\n\r\n\r\n3\r\n1\r\n\r\n2\r\n")
         << QStringList{"0", "11", "10", "", "", "", "", "3", "1", "", "2"};
     // Failures: the defaults apply over whatever the earlier lines restored.
-    QTest::newRow("no file") << QByteArray() << QStringList{"8", "11", "5", "", "", "", "", "10", "0", "", "1.5"};
+    QTest::newRow("no file") << QByteArray() << kDefaultInputs;
     QTest::newRow("ends after line 7") << QByteArray("12\r\n21\r\n0\r\n42\r\n36\r\n24\r\n0.02\r\n")
                                        << QStringList{"8", "11", "5", "42", "36", "24", "0.02", "10", "0", "", "1.5"};
     QTest::newRow("mode 5 fails at line 9")
@@ -130,10 +135,9 @@ void TestSettings::restoring_data()
         << QStringList{"8", "11", "5", "42", "36", "24", "0.02", "10", "0", "", "1.5"};
     QTest::newRow("unreadable index") << QByteArray(
         "12\r\nabc\r\n0\r\n42\r\n36\r\n24\r\n0.02\r\n3\r\n2\r\n0.005\r\n2\r\n")
-                                      << QStringList{"8", "11", "5", "", "", "", "", "10", "0", "", "1.5"};
+                                      << kDefaultInputs;
     QTest::newRow("index with a trailing blank")
-        << QByteArray("12 \r\n21\r\n0\r\n42\r\n36\r\n24\r\n0.02\r\n3\r\n2\r\n0.005\r\n2\r\n")
-        << QStringList{"8", "11", "5", "", "", "", "", "10", "0", "", "1.5"};
+        << QByteArray("12 \r\n21\r\n0\r\n42\r\n36\r\n24\r\n0.02\r\n3\r\n2\r\n0.005\r\n2\r\n") << kDefaultInputs;
 }
 
 void TestSettings::restoring()

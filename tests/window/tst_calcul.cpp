@@ -1,8 +1,10 @@
 // The computation: catalogues, results, the two failure zones and what each
 // shows, on a window that is created but never shown.
-#include "fixture.h"
-#include "window/base.h"
 #include "optics/checked_real.h"
+#include "tests/support/controls.h"
+#include "tests/support/locale.h"
+#include "tests/support/working_folder.h"
+#include "window/base.h"
 
 #include <QTest>
 
@@ -17,26 +19,7 @@ const QString kOld = QStringLiteral("ancien");
 
 TEdit* edit(TBase& w, const QString& name)
 {
-    static const std::map<QString, TEdit * TBase::*> edits{
-        {"Distance", &TBase::Distance},
-        {"FocDiff", &TBase::FocDiff},
-        {"FrmH", &TBase::FrmH},
-        {"FrmV", &TBase::FrmV},
-        {"CConf", &TBase::CConf},
-        {"TaillePhS", &TBase::TaillePhS},
-        {"CoeffPhS", &TBase::CoeffPhS},
-        {"HyperFoc", &TBase::HyperFoc},
-        {"Gr", &TBase::Gr},
-        {"ChObjH", &TBase::ChObjH},
-        {"ChObjV", &TBase::ChObjV},
-        {"DistMin", &TBase::DistMin},
-        {"DistMax", &TBase::DistMax},
-        {"Profchamp", &TBase::Profchamp},
-        {"CercleConf", &TBase::CercleConf},
-        {"FocEquival", &TBase::FocEquival},
-        {"VitesseMin", &TBase::VitesseMin},
-    };
-    return w.*edits.at(name);
+    return control<TEdit>(w, name);
 }
 
 // "Box=text" pairs.
@@ -63,15 +46,9 @@ void markResultsOld(TBase& w)
         box->setText(kOld);
 }
 
-QString boxName(const TBase& w, const TEdit* box)
+QString boxName(const TBase&, const TEdit* box)
 {
-    static const char* const names[] = {"HyperFoc", "Gr", "ChObjH", "ChObjV", "DistMin", "DistMax", "Profchamp",
-        "CercleConf", "FocEquival", "VitesseMin"};
-    const auto boxes = w.resultBoxes();
-    for (std::size_t i = 0; i < boxes.size(); ++i)
-        if (boxes[i] == box)
-            return QString::fromLatin1(names[i]);
-    return {};
+    return box->objectName();
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The pictures of Fermer and Aide are the toolkit's own built-in standard
 // ones, whatever icon theme the desktop has, crisp at 16 pixels and at a 2x
 // scale.
-#include "fixture.h"
+#include "tests/support/locale.h"
+#include "tests/support/working_folder.h"
 #include "window/base.h"
 
 #include <QDir>
