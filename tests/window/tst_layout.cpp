@@ -1,5 +1,6 @@
 // What the user sees of the window: its frame, the place, size and caption of
 // every control, the lists, colours, pictures, tab order and first focus.
+#include "look/toolkit_pictures.h"
 #include "tests/support/controls.h"
 #include "tests/support/locale.h"
 #include "tests/support/shown.h"
@@ -272,8 +273,13 @@ void LayoutTest::colours()
 void LayoutTest::pictures()
 {
     TBase& w = *w_;
+    // The look library's pictures (tests/look checks that they are the
+    // toolkit's built-in ones whatever the icon theme).
+    const auto drawn = [](const QIcon& icon) { return icon.pixmap(QSize(16, 16)).toImage(); };
     QVERIFY(!w.Fermer->icon().isNull());
     QVERIFY(!w.Aide->icon().isNull());
+    QCOMPARE(drawn(w.Fermer->icon()), drawn(closePicture()));
+    QCOMPARE(drawn(w.Aide->icon()), drawn(helpPicture()));
     const QImage picture = w.ValDef->icon().pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(picture.size(), QSize(16, 16));
     QCOMPARE(qAlpha(picture.pixel(0, 0)), 0); // transparent background
