@@ -10,6 +10,7 @@
 #include "numbers/numbers.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 
 #include <cerrno>
@@ -212,10 +213,23 @@ void TestSettings::failedWriteKeepsThePreviousFile()
 }
 
 // A folder that takes no new file, with no settings file to rewrite in place.
+// Root writes into read-only folders: run as root, this test program runs the
+// case again as nobody, and passes only when it passed there.
 void TestSettings::readOnlyDirectory()
 {
-    if (geteuid() == 0)
-        QSKIP("root writes into read-only directories");
+    if (::geteuid() == 0) {
+        QProcess asNobody;
+        asNobody.setProcessChannelMode(QProcess::MergedChannels);
+        asNobody.setWorkingDirectory(QStringLiteral("/"));
+        asNobody.start(QStringLiteral("setpriv"),
+            {"--reuid=65534", "--regid=65534", "--clear-groups", QCoreApplication::applicationFilePath(),
+                "readOnlyDirectory"});
+        QVERIFY2(asNobody.waitForFinished(60000), qPrintable(asNobody.errorString()));
+        const QString output = QString::fromLocal8Bit(asNobody.readAll());
+        QVERIFY2(asNobody.exitStatus() == QProcess::NormalExit && asNobody.exitCode() == 0, qPrintable(output));
+        QVERIFY2(output.contains(QStringLiteral("PASS   : TestSettings::readOnlyDirectory()")), qPrintable(output));
+        return;
+    }
     QFile::setPermissions(".", QFile::ReadOwner | QFile::ExeOwner);
     TBase w;
     Report report;
