@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <string_view>
+
 class TestUserSeparators : public QObject {
     Q_OBJECT
 private slots:
@@ -12,7 +14,15 @@ private slots:
         QCOMPARE(numbers::decimalSeparator(), ',');
         QCOMPARE(numbers::fixedText(0.5L, 1), std::string("0,5"));
         QCOMPARE(numbers::readReal("1,5"), 1.5L);
-        QVERIFY_THROWS_EXCEPTION(numbers::ConversionError, numbers::readReal("1\u202f000"));
+        // Refused for holding the thousands separator: a separator that was
+        // not read would leave it refused only as no number.
+        try {
+            numbers::readReal("1\u202f000");
+            QFAIL("1 000 grouped by a narrow no-break space was read");
+        } catch (const numbers::ConversionError& error) {
+            QVERIFY2(
+                std::string_view(error.what()).find("séparateur de milliers") != std::string_view::npos, error.what());
+        }
     }
 };
 
