@@ -76,7 +76,6 @@ void TestSettings::firstRunWritesTheDefaults()
 
 void TestSettings::everyInputSurvivesARestart()
 {
-    QStringList written;
     {
         TBase w;
         w.Format->setCurrentIndex(12);
@@ -91,12 +90,13 @@ void TestSettings::everyInputSurvivesARestart()
         w.CalculCoC->setItemIndex(2);
         w.TaillePhS->setText("0.0043");
         w.CoeffPhS->setText("");
-        written = inputs(w);
         QVERIFY(w.FormClose(&w));
     }
-    QCOMPARE(fileBytes(), written.join("\r\n").toUtf8() + "\r\n");
+    QCOMPARE(fileBytes(),
+        QByteArray("12\r\n21\r\n0\r\n42.5\r\nabc\r\n6,6 \xc2\xb5m\r\n0,03\r\n  7 \r\n2\r\n0.0043\r\n\r\n"));
     TBase again;
-    QCOMPARE(inputs(again), written);
+    QCOMPARE(inputs(again),
+        (QStringList{"12", "21", "0", "42.5", "abc", QStringLiteral("6,6 µm"), "0,03", "  7 ", "2", "0.0043", ""}));
 }
 
 void TestSettings::restoring_data()
