@@ -2,7 +2,6 @@
 // close, with its own event loop): the settings are saved and the program's
 // status is 0, whatever the box's caller does once the box is gone.
 #include "app/termination.h"
-#include "tests/support/default_settings.h"
 #include "tests/support/locale.h"
 #include "tests/support/working_folder.h"
 #include "window/base.h"
@@ -31,6 +30,8 @@ private slots:
         // Closing cannot write where a folder stands in the file's place.
         QVERIFY(QDir().mkdir(QStringLiteral("UserCfg.txt")));
         TBase w;
+        // Typed, so that what is saved is the window's, not the defaults.
+        w.Distance->setText(QStringLiteral("7"));
         w.show();
         QTimer::singleShot(0, &w, [&w] { w.close(); });
         // Once the report is up, the way is free again, and the signal comes.
@@ -49,7 +50,7 @@ private slots:
         QCOMPARE(status, 0);
         QFile settings(QStringLiteral("UserCfg.txt"));
         QVERIFY(settings.open(QIODevice::ReadOnly));
-        QCOMPARE(settings.readAll(), kDefaultSettingsFile);
+        QCOMPARE(settings.readAll(), QByteArray("8\r\n11\r\n5\r\n\r\n\r\n\r\n\r\n7\r\n0\r\n\r\n1.5\r\n"));
     }
 };
 
