@@ -1,9 +1,15 @@
 // A termination signal while a box is open (here the report of a failed
 // close, with its own event loop): the settings are saved and the program's
 // status is 0, whatever the box's caller does once the box is gone.
-#include "../window/fixture.h"
 #include "app/termination.h"
+#include "tests/support/locale.h"
+#include "tests/support/working_folder.h"
 #include "window/base.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <QFile>
 #include <QTest>
@@ -24,6 +30,8 @@ private slots:
         // Closing cannot write where a folder stands in the file's place.
         QVERIFY(QDir().mkdir(QStringLiteral("UserCfg.txt")));
         TBase w;
+        // Typed, so that what is saved is the window's, not the defaults.
+        w.Distance->setText(QStringLiteral("7"));
         w.show();
         QTimer::singleShot(0, &w, [&w] { w.close(); });
         // Once the report is up, the way is free again, and the signal comes.
@@ -42,7 +50,7 @@ private slots:
         QCOMPARE(status, 0);
         QFile settings(QStringLiteral("UserCfg.txt"));
         QVERIFY(settings.open(QIODevice::ReadOnly));
-        QCOMPARE(settings.readAll(), QByteArray("8\r\n11\r\n5\r\n\r\n\r\n\r\n\r\n10\r\n0\r\n\r\n1.5\r\n"));
+        QCOMPARE(settings.readAll(), QByteArray("8\r\n11\r\n5\r\n\r\n\r\n\r\n\r\n7\r\n0\r\n\r\n1.5\r\n"));
     }
 };
 

@@ -48,6 +48,14 @@ private slots:
         QFETCH(bool, closedStreams);
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
+        // Inputs other than the defaults, on lines ended by LF alone: the
+        // program restores them and writes them back ended by CR LF, so the
+        // file it leaves is neither the defaults nor the file found.
+        QFile settings(folder.filePath(QStringLiteral("UserCfg.txt")));
+        const QByteArray found = "12\n21\n0\n42\n36\n24\n0.02\n3\n2\n0.005\n2\n";
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        QCOMPARE(settings.write(found), found.size());
+        settings.close();
         QProcess program;
         program.setWorkingDirectory(folder.path());
         program.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -73,9 +81,8 @@ private slots:
         QVERIFY(program.waitForFinished(30000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
-        QFile settings(folder.filePath(QStringLiteral("UserCfg.txt")));
         QVERIFY(settings.open(QIODevice::ReadOnly));
-        QCOMPARE(settings.readAll(), QByteArray("8\r\n11\r\n5\r\n\r\n\r\n\r\n\r\n10\r\n0\r\n\r\n1.5\r\n"));
+        QCOMPARE(settings.readAll(), QByteArray("12\r\n21\r\n0\r\n42\r\n36\r\n24\r\n0.02\r\n3\r\n2\r\n0.005\r\n2\r\n"));
     }
 
     // A file size limit (ulimit -f) makes the save fail like a full disk: the

@@ -1,8 +1,11 @@
 // Closing on a full disk: a small tmpfs, filled up to its last page, takes no
 // new settings file. The previous one stays as it was, the report names the
 // file, the window stays open, and once there is room again closing works.
-#include "../window/fixture.h"
+#include "tests/support/locale.h"
+#include "tests/support/report.h"
 #include "window/base.h"
+
+#include "numbers/numbers.h"
 
 #include <QFile>
 #include <QTest>

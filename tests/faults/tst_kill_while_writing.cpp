@@ -2,10 +2,12 @@
 // whole: the previous content or the new one, never missing, empty or cut.
 // The writer may leave its temporary file behind; a window opened afterwards
 // still restores one of the two contents.
-#include "../window/fixture.h"
+#include "settings_file/settings_file.h"
+#include "tests/support/default_settings.h"
+#include "tests/support/locale.h"
+#include "tests/support/working_folder.h"
 #include "two_contents.h"
 #include "window/base.h"
-#include "settings_file/settings_file.h"
 
 #include <QFile>
 #include <QProcess>

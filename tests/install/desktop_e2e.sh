@@ -9,39 +9,25 @@ set -euo pipefail
 build=$1 cmake=$2
 
 tmp=$(mktemp -d)
-pids=()
+pids=()    # the calculator's runs
+helpers=() # the desktop's
 cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for ((i = ${#helpers[@]} - 1; i >= 0; i--)); do kill "${helpers[i]}" 2>/dev/null || true; done
   wait 2>/dev/null || true
   rm -rf "$tmp"
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# until SECONDS_MAX COMMAND...: retries COMMAND every 0.1 s, for a bounded time.
-until_ok() {
-  local deadline=$((SECONDS + $1)); shift
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.1
-  done
-}
+# within, start_desktop.
+source "$(dirname "$0")/../lib/desktop.sh"
 
 prefix="$tmp/prefix"
 "$cmake" --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 || { cat "$tmp/install.log"; fail "install"; }
 
-# The X server picks a free display and tells it through a file descriptor.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-pids+=($!)
-until_ok 20 test -s "$tmp/display" || { cat "$tmp/xvfb.log"; fail "Xvfb did not start"; }
-export DISPLAY=":$(head -n1 "$tmp/display")"
-unset XAUTHORITY
-
 # The close box belongs to the window manager: without one there is none.
-HOME="$tmp" openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
-pids+=($!)
-until_ok 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-  { cat "$tmp/openbox.log"; fail "openbox did not start"; }
+start_desktop "$tmp"
 
 # A stand-in for the desktop's opener records what the help button asks for.
 mkdir -p "$tmp/bin"
@@ -59,9 +45,9 @@ start_calculator() {
   app_pid=$!
   pids+=("$app_pid")
   find_window() { window=$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | head -n1); [ -n "$window" ]; }
-  until_ok 30 find_window || { cat "$tmp/app.log"; fail "no window"; }
+  within 300 find_window || { cat "$tmp/app.log"; fail "no window"; }
   # Once framed by the window manager, the window can take the focus.
-  until_ok 10 sh -c "xprop -id $window _NET_FRAME_EXTENTS | grep -q =" || fail "window not managed"
+  within 100 sh -c "xprop -id $window _NET_FRAME_EXTENTS | grep -q =" || fail "window not managed"
   timeout 10 xdotool windowactivate --sync "$window" || fail "window not activated"
 }
 
@@ -75,7 +61,7 @@ close_calculator() {
   IFS=', ' read -r left right top bottom <<<"$(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= *//')"
   width=$(xwininfo -id "$window" | sed -n 's/^ *Width: *//p')
   xdotool mousemove --window "$window" $((width + right - 10)) $((-top / 2)) click 1
-  until_ok 20 sh -c "! kill -0 $app_pid 2>/dev/null" || fail "the window did not close"
+  within 200 sh -c "! kill -0 $app_pid 2>/dev/null" || fail "the window did not close"
   local status=0
   wait "$app_pid" || status=$?
   [ "$status" -eq 0 ] || { cat "$tmp/app.log"; fail "exit status $status"; }
@@ -100,7 +86,7 @@ cp "$settings" "$tmp/first"
 # button finds the page beside the real executable.
 start_calculator
 click_in_window $((344 + 37)) $((310 + 13))  # Aide
-until_ok 20 test -s "$tmp/opened" || fail "the help button opened nothing"
+within 200 test -s "$tmp/opened" || fail "the help button opened nothing"
 [ "$(cat "$tmp/opened")" = "$prefix/lib/profchamp/profchamp.html" ] || fail "opened $(cat "$tmp/opened")"
 close_calculator
 cmp -s "$tmp/first" "$settings" || { diff <(od -c "$tmp/first") <(od -c "$settings") || true; fail "the inputs did not come back"; }

@@ -14,14 +14,17 @@ within() {
 
 # start_desktop FOLDER: Xvfb, which tells its display number on descriptor 3,
 # then openbox, which gives windows a frame, a close box and the focus on a
-# click. Exports DISPLAY.
+# click, with FOLDER as its home so that nothing of the user's set-up applies.
+# Their logs go in FOLDER. Exports DISPLAY; the server asks for no authority.
 start_desktop() {
     local folder="$1"
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$folder/display" 2>"$folder/xvfb.log" &
     helpers+=($!)
-    within 100 test -s "$folder/display" || fail "Xvfb did not start"
+    within 200 test -s "$folder/display" || { cat "$folder/xvfb.log" >&2; fail "Xvfb did not start"; }
     export DISPLAY=":$(head -n 1 "$folder/display")"
-    openbox --sm-disable >/dev/null 2>&1 &
+    unset XAUTHORITY
+    HOME="$folder" openbox --sm-disable >"$folder/openbox.log" 2>&1 &
     helpers+=($!)
-    within 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "openbox did not start"
+    within 200 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+        { cat "$folder/openbox.log" >&2; fail "openbox did not start"; }
 }

@@ -4,6 +4,7 @@
 #include "numbers/numbers.h"
 #include "optics/checked_real.h"
 #include "optics/optics.h"
+#include "tests/support/worked_example.h"
 
 #include <QTest>
 
@@ -193,9 +194,7 @@ void OpticsTest::workedExample_data()
 {
     QTest::addColumn<QStringList>("changes");
     QTest::addColumn<QStringList>("texts"); // in the order of the results
-    QTest::newRow("defaults, F/5,6") << QStringList{}
-                                     << QStringList{"14.8 m", "0.00502", "7.1 m", "4.7 m", "5.99 m", "30.1 m",
-                                            "24.186 m", "0.0300 mm", "50 mm", "1/55 s"};
+    QTest::newRow("defaults, F/5,6") << QStringList{} << workedExampleTexts();
     QTest::newRow("F/8") << QStringList{"aperture=8"}
                          << QStringList{"10.4 m", "0.00502", "7.1 m", "4.7 m", "5.11 m", "223. m", "218.100 m",
                                 "0.0300 mm", "50 mm", "1/55 s"};

@@ -13,9 +13,11 @@ source "$src/tests/lib/debian_root.sh"
 debian_root_skip_unless_possible "the machine that made it installs the package"
 
 tmp=$(mktemp -d)
-pids=()
+pids=()    # the installed program's run
+helpers=() # the desktop's
 cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for ((i = ${#helpers[@]} - 1; i >= 0; i--)); do kill "${helpers[i]}" 2>/dev/null || true; done
   wait 2>/dev/null || true
   rm -rf "$tmp" "$root/tmp/dist" "$root/tmp/travail"
 }
@@ -25,14 +27,8 @@ fail() {
   exit 1
 }
 in_root() { debian_root_run "$root" "$@"; }
-until_ok() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.1
-  done
-}
+# within, start_desktop.
+source "$src/tests/lib/desktop.sh"
 
 "$src/scripts/package" >"$tmp/package.log" 2>&1 || { cat "$tmp/package.log"; fail "scripts/package"; }
 debs=("$src"/dist/profchamp_*_amd64.deb)
@@ -61,28 +57,20 @@ launcher=$(sed -n 's/^Exec="\(.*\)"$/\1/p' "$root/usr/share/applications/profcha
 
 # A virtual screen and a window manager, so that Alt+F4 closes the window
 # (the installed program reaches the X server through its abstract socket).
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-pids+=($!)
-until_ok 20 test -s "$tmp/display" || fail "Xvfb did not start"
-display=":$(head -n1 "$tmp/display")"
-export DISPLAY=$display
-unset XAUTHORITY
-HOME="$tmp" openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
-pids+=($!)
-until_ok 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "openbox did not start"
+start_desktop "$tmp"
 
 mkdir -p "$root/tmp/travail"
 # Started by the root's own runner, not a function: its id is the one to stop.
-"$src/tests/lib/in_debian_root" "$root" DISPLAY="$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=/tmp \
+"$src/tests/lib/in_debian_root" "$root" DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=/tmp \
   sh -c 'cd /tmp/travail && exec profchamp' >"$tmp/program.log" 2>&1 &
 program=$!
 pids+=("$program")
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Profondeur de champ' | head -n1) ||
   { cat "$tmp/program.log"; fail "the installed program shows no window"; }
-until_ok 10 sh -c "xprop -id $window _NET_FRAME_EXTENTS | grep -q =" || fail "window not managed"
+within 100 sh -c "xprop -id $window _NET_FRAME_EXTENTS | grep -q =" || fail "window not managed"
 timeout 10 xdotool windowactivate --sync "$window" || fail "window not activated"
 xdotool key --clearmodifiers alt+F4
-until_ok 20 sh -c "! kill -0 $program 2>/dev/null" || fail "the window did not close"
+within 200 sh -c "! kill -0 $program 2>/dev/null" || fail "the window did not close"
 status=0
 wait "$program" || status=$?
 [ "$status" -eq 0 ] || { cat "$tmp/program.log"; fail "exit status $status"; }

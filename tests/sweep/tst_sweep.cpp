@@ -3,9 +3,10 @@
 // huge and bad ones, and good and bad texts in the other-format, other-focal
 // and circle boxes: nothing escapes the computation, and every result box shows
 // the value of the current inputs in its form, or is empty and orange.
-#include "../window/fixture.h"
 #include "expected_results.h"
 #include "shown_texts.h"
+#include "tests/support/locale.h"
+#include "tests/support/working_folder.h"
 #include "window/base.h"
 
 #include <QTest>
@@ -96,9 +97,6 @@ struct Reached {
     long belowOneMillimetre = 0;
     long exponentForm = 0;
 };
-
-const char* const kBoxNames[] = {
-    "HyperFoc", "Gr", "ChObjH", "ChObjV", "DistMin", "DistMax", "Profchamp", "CercleConf", "FocEquival", "VitesseMin"};
 
 } // namespace
 
@@ -226,7 +224,7 @@ void SweepTest::check(TBase& w, const SweepInputs& in, Reached& reached)
         exponent = exponent || shown.contains('E');
         const QString why = checkBox(expected.boxes[i], shown, boxes[i]->background(), clCream, clEchec);
         if (!why.isEmpty())
-            wrong << QStringLiteral("%1 %2").arg(QLatin1String(kBoxNames[i]), why);
+            wrong << QStringLiteral("%1 %2").arg(boxes[i]->objectName(), why);
     }
     reached.exponentForm += exponent;
 

@@ -2,7 +2,9 @@
 // its results, those that a failed zone empties and colours, and the members
 // that carry over to the next computation, on a window that is created but
 // never shown. What the results are is for the optics tests to say.
-#include "fixture.h"
+#include "tests/support/controls.h"
+#include "tests/support/locale.h"
+#include "tests/support/working_folder.h"
 #include "window/base.h"
 
 #include <QTest>
@@ -15,36 +17,12 @@ namespace {
 
 const QString kOld = QStringLiteral("ancien");
 
-TEdit* edit(TBase& w, const QString& name)
-{
-    static const std::map<QString, TEdit * TBase::*> edits{
-        {"Distance", &TBase::Distance},
-        {"FocDiff", &TBase::FocDiff},
-        {"FrmH", &TBase::FrmH},
-        {"FrmV", &TBase::FrmV},
-        {"CConf", &TBase::CConf},
-        {"TaillePhS", &TBase::TaillePhS},
-        {"CoeffPhS", &TBase::CoeffPhS},
-        {"HyperFoc", &TBase::HyperFoc},
-        {"Gr", &TBase::Gr},
-        {"ChObjH", &TBase::ChObjH},
-        {"ChObjV", &TBase::ChObjV},
-        {"DistMin", &TBase::DistMin},
-        {"DistMax", &TBase::DistMax},
-        {"Profchamp", &TBase::Profchamp},
-        {"CercleConf", &TBase::CercleConf},
-        {"FocEquival", &TBase::FocEquival},
-        {"VitesseMin", &TBase::VitesseMin},
-    };
-    return w.*edits.at(name);
-}
-
 // "Box=text" pairs.
 void setTexts(TBase& w, const QStringList& assignments)
 {
     for (const QString& assignment : assignments) {
         const qsizetype equals = assignment.indexOf('=');
-        edit(w, assignment.left(equals))->setText(assignment.mid(equals + 1));
+        control<TEdit>(w, assignment.left(equals))->setText(assignment.mid(equals + 1));
     }
 }
 
@@ -61,17 +39,6 @@ void markResultsOld(TBase& w)
 {
     for (TEdit* box : w.resultBoxes())
         box->setText(kOld);
-}
-
-QString boxName(const TBase& w, const TEdit* box)
-{
-    static const char* const names[] = {"HyperFoc", "Gr", "ChObjH", "ChObjV", "DistMin", "DistMax", "Profchamp",
-        "CercleConf", "FocEquival", "VitesseMin"};
-    const auto boxes = w.resultBoxes();
-    for (std::size_t i = 0; i < boxes.size(); ++i)
-        if (boxes[i] == box)
-            return QString::fromLatin1(names[i]);
-    return {};
 }
 
 } // namespace
@@ -177,7 +144,7 @@ void CalculTest::zoneAFailureEmptiesEveryResultNotWritten()
     for (const QString& pair : written)
         expected[pair.section('=', 0, 0)] = pair.section('=', 1);
     for (TEdit* box : w.resultBoxes()) {
-        const QString name = boxName(w, box);
+        const QString name = box->objectName();
         if (expected.count(name)) {
             QCOMPARE(box->text(), expected[name]);
             QCOMPARE(box->background(), clCream);
@@ -210,7 +177,7 @@ void CalculTest::zoneBFailureEmptiesTheDistanceResults()
     for (TEdit* box : {w.HyperFoc, w.CercleConf, w.FocEquival, w.VitesseMin})
         QCOMPARE(box->background(), clCream);
     for (TEdit* box : {w.Gr, w.ChObjH, w.ChObjV, w.DistMin, w.DistMax, w.Profchamp}) {
-        QVERIFY2(box->text().isEmpty(), qPrintable(boxName(w, box)));
+        QVERIFY2(box->text().isEmpty(), qPrintable(box->objectName()));
         QCOMPARE(box->background(), clEchec);
     }
     // The lens's quantities are new, the distance's those of the creation.

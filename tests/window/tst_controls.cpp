@@ -1,6 +1,8 @@
 // The event rules of the control classes: which changes raise an event, how
 // often, and when.
-#include "fixture.h"
+#include "tests/support/locale.h"
+#include "tests/support/shown.h"
+#include "tests/support/working_folder.h"
 #include "window/controls.h"
 
 #include <QLineEdit>
@@ -93,18 +95,8 @@ private:
         QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(8, button->height() / 2));
     }
 
-    void showActiveHost()
-    {
-        host_->show();
-        host_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(host_.get()));
-    }
-
-    void showHost()
-    {
-        host_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(host_.get()));
-    }
+    void showActiveHost() { QVERIFY(showAndWaitActive(*host_)); }
+    void showHost() { QVERIFY(showAndWaitExposed(*host_)); }
 
     std::unique_ptr<InTemporaryDirectory> directory_;
     std::unique_ptr<QWidget> host_;

@@ -1,6 +1,9 @@
 // The handlers on a shown, active window: what they enable, show, focus and
 // recompute after the user's changes, and the defaults button.
-#include "fixture.h"
+#include "tests/support/locale.h"
+#include "tests/support/shown.h"
+#include "tests/support/worked_example.h"
+#include "tests/support/working_folder.h"
 #include "window/base.h"
 
 #include "help/hooks.h"
@@ -22,9 +25,7 @@ private slots:
         directory_ = std::make_unique<InTemporaryDirectory>();
         QVERIFY(directory_->isValid());
         w_ = std::make_unique<TBase>();
-        w_->show();
-        w_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w_.get()));
+        QVERIFY(showAndWaitActive(*w_));
     }
     void cleanup()
     {
@@ -66,11 +67,6 @@ private:
         return texts;
     }
 
-    static QStringList workedExample()
-    {
-        return {"14.8 m", "0.00502", "7.1 m", "4.7 m", "5.99 m", "30.1 m", "24.186 m", "0.0300 mm", "50 mm", "1/55 s"};
-    }
-
     std::unique_ptr<InTemporaryDirectory> directory_;
     std::unique_ptr<TBase> w_;
 };
@@ -85,7 +81,7 @@ void HandlersTest::startsInLine()
         QVERIFY(!control->isVisible());
     QVERIFY(w.Label9->isVisible());
     QVERIFY(w.CercleConf->isVisible());
-    QCOMPARE(resultTexts(), workedExample());
+    QCOMPARE(resultTexts(), workedExampleTexts());
 }
 
 void HandlersTest::otherFormatEnablesAndFocusesItsBoxes()
@@ -109,7 +105,7 @@ void HandlersTest::otherFormatRecomputesAsItIsTyped()
     choose(w.Format, 12);
     QTest::keyClicks(w.FrmH, QStringLiteral("36"));
     QTest::keyClicks(w.FrmV, QStringLiteral("24"));
-    QCOMPARE(resultTexts(), workedExample());
+    QCOMPARE(resultTexts(), workedExampleTexts());
 
     // A sensor six times smaller: nothing of the 36 x 24 stays on show.
     w.FrmH->selectAll();
@@ -248,7 +244,7 @@ void HandlersTest::leavingTheOtherEntriesDisables()
     choose(w.Focale, 11);
     QVERIFY(!w.AutreFoc->isEnabled());
     QVERIFY(!w.FocDiff->isEnabled());
-    QCOMPARE(resultTexts(), workedExample());
+    QCOMPARE(resultTexts(), workedExampleTexts());
 }
 
 void HandlersTest::circleModeShowsItsControls_data()
@@ -324,7 +320,7 @@ void HandlersTest::defaultsButtonRestoresInputsAndResults()
     QVERIFY(!w.CConf->isVisible());
     QVERIFY(!w.TaillePhS->isVisible());
     QVERIFY(w.CercleConf->isVisible());
-    QCOMPARE(resultTexts(), workedExample());
+    QCOMPARE(resultTexts(), workedExampleTexts());
 }
 
 void HandlersTest::defaultsButtonWhenNoInputChanges()
@@ -340,7 +336,7 @@ void HandlersTest::defaultsButtonWhenNoInputChanges()
 
     w.ValDef->setFocus();
     QTest::keyClick(w.ValDef, Qt::Key_Return);
-    QCOMPARE(resultTexts(), workedExample());
+    QCOMPARE(resultTexts(), workedExampleTexts());
 }
 
 void HandlersTest::helpButtonAsksForThePageBesideTheProgram()

@@ -1,6 +1,11 @@
 // What the user sees of the window: its frame, the place, size and caption of
 // every control, the lists, colours, pictures, tab order and first focus.
-#include "fixture.h"
+#include "look/toolkit_pictures.h"
+#include "tests/support/controls.h"
+#include "tests/support/locale.h"
+#include "tests/support/shown.h"
+#include "tests/support/worked_example.h"
+#include "tests/support/working_folder.h"
 #include "window/base.h"
 
 #include <QImage>
@@ -14,74 +19,23 @@
 
 namespace {
 
-std::vector<std::pair<QString, QWidget*>> namedControls(TBase& w)
+// Every control of the window: the children that carry their member's name.
+QList<QWidget*> namedControls(const TBase& w)
 {
-    return {
-        {"Fermer", w.Fermer},
-        {"GroupBox1", w.GroupBox1},
-        {"GroupBox2", w.GroupBox2},
-        {"Aide", w.Aide},
-        {"ValDef", w.ValDef},
-        {"Label1", w.Label1},
-        {"FrmDiff", w.FrmDiff},
-        {"Label2", w.Label2},
-        {"AutreFoc", w.AutreFoc},
-        {"Label3", w.Label3},
-        {"Label4", w.Label4},
-        {"Format", w.Format},
-        {"Focale", w.Focale},
-        {"Ouverture", w.Ouverture},
-        {"Distance", w.Distance},
-        {"FocDiff", w.FocDiff},
-        {"FrmH", w.FrmH},
-        {"FrmV", w.FrmV},
-        {"CalculCoC", w.CalculCoC},
-        {"CConf", w.CConf},
-        {"TaillePhS", w.TaillePhS},
-        {"CoeffPhS", w.CoeffPhS},
-        {"Panel2", w.Panel2},
-        {"Panel1", w.Panel1},
-        {"Label5", w.Label5},
-        {"Label13", w.Label13},
-        {"Label14", w.Label14},
-        {"Label15", w.Label15},
-        {"Label6", w.Label6},
-        {"Label7", w.Label7},
-        {"Label8", w.Label8},
-        {"Label9", w.Label9},
-        {"Label10", w.Label10},
-        {"Label11", w.Label11},
-        {"Label12", w.Label12},
-        {"HyperFoc", w.HyperFoc},
-        {"Gr", w.Gr},
-        {"ChObjH", w.ChObjH},
-        {"ChObjV", w.ChObjV},
-        {"DistMin", w.DistMin},
-        {"DistMax", w.DistMax},
-        {"Profchamp", w.Profchamp},
-        {"CercleConf", w.CercleConf},
-        {"FocEquival", w.FocEquival},
-        {"VitesseMin", w.VitesseMin},
-    };
+    QList<QWidget*> controls = w.findChildren<QWidget*>();
+    controls.removeIf([](const QWidget* widget) { return widget->objectName().isEmpty(); });
+    return controls;
 }
 
-QWidget* control(TBase& w, const QString& name)
+QString nameOf(const TBase& w, const QWidget* widget)
 {
-    for (const auto& [controlName, widget] : namedControls(w))
-        if (controlName == name)
-            return widget;
-    return nullptr;
-}
-
-QString nameOf(TBase& w, const QWidget* widget)
-{
-    for (const auto& [controlName, candidate] : namedControls(w))
-        if (candidate == widget)
-            return controlName;
+    if (!widget)
+        return QStringLiteral("none");
     for (int i = 0; i < w.CalculCoC->count(); ++i)
         if (widget == w.CalculCoC->button(i))
             return QStringLiteral("CalculCoC[%1]").arg(i);
-    return widget ? QString::fromLatin1(widget->metaObject()->className()) : QStringLiteral("none");
+    return widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                          : widget->objectName();
 }
 
 QString captionOf(const QWidget* widget)
@@ -131,12 +85,7 @@ private slots:
     void escapeDoesNothing();
 
 private:
-    void showActive()
-    {
-        w_->show();
-        w_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w_.get()));
-    }
+    void showActive() { QVERIFY(showAndWaitActive(*w_)); }
 
     std::unique_ptr<InTemporaryDirectory> directory_;
     std::unique_ptr<TBase> w_;
@@ -179,8 +128,8 @@ void LayoutTest::placesSizesAndCaptions_data()
     QTest::addColumn<QString>("parent");
     QTest::addColumn<QRect>("designed"); // left, top inside the parent's client area; width, height
     QTest::addColumn<QString>("caption");
-    const auto row = [](const char* name, const char* parent, QRect designed, const char* caption) {
-        QTest::newRow(name) << QString::fromLatin1(parent) << designed << QString::fromUtf8(caption);
+    const auto row = [](const char* name, const char* parent, QRect designed, const QString& caption) {
+        QTest::newRow(name) << QString::fromLatin1(parent) << designed << caption;
     };
     row("Fermer", "window", {591, 310, 75, 26}, "Fermer");
     row("GroupBox1", "window", {10, 8, 318, 326}, " Données de départ ");
@@ -219,16 +168,16 @@ void LayoutTest::placesSizesAndCaptions_data()
     row("Label10", "GroupBox2", {9, 196, 161, 16}, "Focale équivalente en 24/36 :");
     row("Label11", "GroupBox2", {9, 219, 168, 16}, "Vitesse min pour éviter le flou :");
     row("Label12", "GroupBox2", {4, 247, 311, 16}, "* plan net le plus proche pour une mise au point à l'infini.");
-    row("HyperFoc", "GroupBox2", {150, 6, 80, 23}, "14.8 m");
-    row("Gr", "GroupBox2", {150, 36, 80, 23}, "0.00502");
-    row("ChObjH", "GroupBox2", {150, 66, 80, 23}, "7.1 m");
-    row("ChObjV", "GroupBox2", {250, 66, 76, 23}, "4.7 m");
-    row("DistMin", "GroupBox2", {150, 96, 80, 23}, "5.99 m");
-    row("DistMax", "GroupBox2", {250, 96, 76, 23}, "30.1 m");
-    row("Profchamp", "GroupBox2", {150, 126, 80, 23}, "24.186 m");
-    row("CercleConf", "GroupBox2", {150, 156, 80, 23}, "0.0300 mm");
-    row("FocEquival", "GroupBox2", {206, 186, 72, 23}, "50 mm");
-    row("VitesseMin", "GroupBox2", {206, 216, 72, 23}, "1/55 s");
+    row("HyperFoc", "GroupBox2", {150, 6, 80, 23}, workedExampleText("HyperFoc"));
+    row("Gr", "GroupBox2", {150, 36, 80, 23}, workedExampleText("Gr"));
+    row("ChObjH", "GroupBox2", {150, 66, 80, 23}, workedExampleText("ChObjH"));
+    row("ChObjV", "GroupBox2", {250, 66, 76, 23}, workedExampleText("ChObjV"));
+    row("DistMin", "GroupBox2", {150, 96, 80, 23}, workedExampleText("DistMin"));
+    row("DistMax", "GroupBox2", {250, 96, 76, 23}, workedExampleText("DistMax"));
+    row("Profchamp", "GroupBox2", {150, 126, 80, 23}, workedExampleText("Profchamp"));
+    row("CercleConf", "GroupBox2", {150, 156, 80, 23}, workedExampleText("CercleConf"));
+    row("FocEquival", "GroupBox2", {206, 186, 72, 23}, workedExampleText("FocEquival"));
+    row("VitesseMin", "GroupBox2", {206, 216, 72, 23}, workedExampleText("VitesseMin"));
 }
 
 void LayoutTest::placesSizesAndCaptions()
@@ -253,8 +202,7 @@ void LayoutTest::radioEntries()
     const QStringList entries{QStringLiteral("Calculé (standard 30 µm pour le 24 x 36)"), QStringLiteral("Imposé"),
         QStringLiteral("Photosite")};
     QCOMPARE(w.CalculCoC->count(), 3);
-    w.show(); // the entries are laid out when the group gets its size
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(showAndWaitExposed(w)); // the entries are laid out when the group gets its size
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(w.CalculCoC->button(i)->text(), entries[i]);
         // One per line, filling the 300 x 108 client area with 6 pixels of margin.
@@ -301,7 +249,8 @@ void LayoutTest::colours()
     const QColor blue(0, 0, 255);
     const QColor purple(128, 0, 128);
     const QColor black(0, 0, 0);
-    for (const auto& [name, widget] : namedControls(w)) {
+    for (QWidget* widget : namedControls(w)) {
+        const QString name = widget->objectName();
         QColor expected = black;
         if (widget == w.GroupBox1 || widget == w.GroupBox2 || widget == w.Panel1)
             expected = blue;
@@ -324,8 +273,13 @@ void LayoutTest::colours()
 void LayoutTest::pictures()
 {
     TBase& w = *w_;
+    // The look library's pictures (tests/look checks that they are the
+    // toolkit's built-in ones whatever the icon theme).
+    const auto drawn = [](const QIcon& icon) { return icon.pixmap(QSize(16, 16)).toImage(); };
     QVERIFY(!w.Fermer->icon().isNull());
     QVERIFY(!w.Aide->icon().isNull());
+    QCOMPARE(drawn(w.Fermer->icon()), drawn(closePicture()));
+    QCOMPARE(drawn(w.Aide->icon()), drawn(helpPicture()));
     const QImage picture = w.ValDef->icon().pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(picture.size(), QSize(16, 16));
     QCOMPARE(qAlpha(picture.pixel(0, 0)), 0); // transparent background

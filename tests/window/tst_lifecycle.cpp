@@ -1,7 +1,13 @@
 // Creation and closing: the decimal separator, and a settings write that fails
 // at close.
-#include "fixture.h"
+#include "tests/support/locale.h"
+#include "tests/support/report.h"
+#include "tests/support/shown.h"
+#include "tests/support/worked_example.h"
+#include "tests/support/working_folder.h"
 #include "window/base.h"
+
+#include "numbers/numbers.h"
 
 #include <QTest>
 
@@ -49,8 +55,7 @@ void LifecycleTest::separatorIsAPointWhileOpenThenPutBack()
     numbers::setDecimalSeparator(',');
     TBase w;
     QCOMPARE(numbers::decimalSeparator(), '.');
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(showAndWaitExposed(w));
     QVERIFY(w.close());
     QCOMPARE(numbers::decimalSeparator(), ',');
 }
@@ -59,8 +64,7 @@ void LifecycleTest::failedWriteGoOnKeepsTheWindowWithPoints()
 {
     numbers::setDecimalSeparator(',');
     UnwritableSettings w;
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(showAndWaitExposed(w));
 
     Report report;
     answerNextReport(report, QStringLiteral("Continuer"));
@@ -77,7 +81,7 @@ void LifecycleTest::failedWriteGoOnKeepsTheWindowWithPoints()
     w.Distance->setText(QStringLiteral("5.5"));
     QCOMPARE(w.DistMin->background(), clCream);
     QVERIFY(w.DistMin->text().contains('.'));
-    QCOMPARE(w.CercleConf->text(), QStringLiteral("0.0300 mm"));
+    QCOMPARE(w.CercleConf->text(), workedExampleText("CercleConf"));
 
     // Closing can be tried again.
     Report again;
@@ -91,8 +95,7 @@ void LifecycleTest::failedWriteQuitEndsAtOnce()
 {
     numbers::setDecimalSeparator(',');
     UnwritableSettings w;
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(showAndWaitExposed(w));
 
     Report report;
     answerNextReport(report, QStringLiteral("Quitter"));
@@ -114,10 +117,10 @@ void LifecycleTest::frenchRegionalSettingsStillShowPoints()
     QCOMPARE(numbers::decimalSeparator(), ',');
 
     TBase w;
-    QCOMPARE(w.HyperFoc->text(), QStringLiteral("14.8 m"));
-    QCOMPARE(w.Gr->text(), QStringLiteral("0.00502"));
-    QCOMPARE(w.Profchamp->text(), QStringLiteral("24.186 m"));
-    QCOMPARE(w.CercleConf->text(), QStringLiteral("0.0300 mm"));
+    QStringList shown;
+    for (TEdit* box : w.resultBoxes())
+        shown << box->text();
+    QCOMPARE(shown, workedExampleTexts());
 
     // Inputs take a point, and a comma is no number.
     w.Distance->setText(QStringLiteral("2.5"));

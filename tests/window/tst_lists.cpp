@@ -1,7 +1,9 @@
 // The dropped-down lists of the choice boxes: built only when first asked
 // for, with rows 15 pixels high, and then the same as the list Qt builds at
 // once for an editable box.
-#include "fixture.h"
+#include "tests/support/locale.h"
+#include "tests/support/shown.h"
+#include "tests/support/working_folder.h"
 #include "window/base.h"
 #include "window/controls.h"
 
@@ -83,12 +85,7 @@ private slots:
     void sameAsTheListQtBuildsAtOnce();
 
 private:
-    void showHost()
-    {
-        host_->show();
-        host_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(host_.get()));
-    }
+    void showHost() { QVERIFY(showAndWaitActive(*host_)); }
 
     std::unique_ptr<QWidget> host_;
     TComboBox* box_ = nullptr;
@@ -117,8 +114,7 @@ void ListsTest::windowListsWaitToBeOpened()
         QSKIP("this toolkit builds a list as soon as its box has a current entry");
     InTemporaryDirectory directory;
     TBase w;
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(showAndWaitExposed(w));
     QCoreApplication::processEvents();
     for (const QComboBox* list : {w.Format, w.Focale, w.Ouverture})
         QVERIFY2(!hasList(list), qPrintable(list->accessibleName()));

@@ -1,9 +1,12 @@
 // How the window looks on any desktop: its own icon, its own colours with
 // readable texts whatever the desktop's palette, and whole entries in the
 // closed lists.
-#include "fixture.h"
-#include "window/base.h"
 #include "look/window_icon.h"
+#include "tests/support/controls.h"
+#include "tests/support/locale.h"
+#include "tests/support/shown.h"
+#include "tests/support/working_folder.h"
+#include "window/base.h"
 
 #include <QGroupBox>
 #include <QImage>
@@ -103,19 +106,14 @@ bool alike(const QImage& a, const QImage& b)
         for (int column = 0; column < x.width(); ++column) {
             const QRgb p = x.pixel(column, row);
             const QRgb q = y.pixel(column, row);
-            for (const int difference : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q),
-                     qAlpha(p) - qAlpha(q)}) {
+            for (const int difference :
+                {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q), qAlpha(p) - qAlpha(q)}) {
                 if (std::abs(difference) > 48)
                     return false;
                 total += std::abs(difference);
             }
         }
     return total <= 4L * x.width() * x.height(); // at most 1 on average
-}
-
-TComboBox* listNamed(const TBase& w, const QString& name)
-{
-    return name == "Format" ? w.Format : name == "Focale" ? w.Focale : w.Ouverture;
 }
 
 } // namespace
@@ -180,8 +178,7 @@ void LookTest::withoutTheIconTheWindowStillOpens()
     {
         InTemporaryDirectory directory;
         TBase w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(showAndWaitExposed(w));
         QCOMPARE(w.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
         QVERIFY(!w.HyperFoc->text().isEmpty());
     }
@@ -207,8 +204,7 @@ void LookTest::designedColoursWhateverTheDesktop()
     TBase w;
     if (darkWhileOpen)
         QApplication::setPalette(darkPalette());
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(showAndWaitExposed(w));
 
     // Every text, enabled or disabled, stands out from what is behind it.
     int texts = 0;
@@ -245,7 +241,7 @@ void LookTest::closedListsShowWholeEntries_data()
     InTemporaryDirectory directory;
     TBase w;
     for (const QString name : {"Format", "Focale", "Ouverture"}) {
-        const TComboBox* box = listNamed(w, name);
+        const auto* box = control<TComboBox>(w, name);
         for (int i = 0; i < box->count(); ++i)
             QTest::addRow("%s %s", qPrintable(name), qPrintable(box->itemText(i))) << name << i;
     }
@@ -257,9 +253,9 @@ void LookTest::closedListsShowWholeEntries()
     QFETCH(int, entry);
     InTemporaryDirectory directory;
     TBase w;
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    TComboBox* box = listNamed(w, list);
+    QVERIFY(showAndWaitExposed(w));
+    auto* box = control<TComboBox>(w, list);
+    QVERIFY(box);
     box->setCurrentIndex(entry);
 
     // The designed size and the window's font stay.

@@ -3,7 +3,8 @@
 # here: alone in an empty folder, it opens its window, takes a typed distance,
 # shows the worked example's results, closes through its close box leaving
 # UserCfg.txt, and shows the last distance typed again when started anew.
-# The boxes are read as a user copies their text, through the clipboard.
+# The boxes are read as a user copies their text, through the clipboard, and
+# each awaited text is read again until it comes, within a time limit.
 # Usage: profchamp_exe_e2e.sh PROFCHAMP.EXE WINEPREFIX [SCREENSHOT.png]
 set -euo pipefail
 
@@ -15,9 +16,11 @@ title='Profondeur de champ.   Ver 1.6'
 work="$(mktemp -d)"
 helpers=()
 program_pid=""
+marker="" # the xclip holding the clipboard's mark, if it still runs
 
 cleanup() {
     if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
+    if [ -n "$marker" ]; then kill "$marker" 2>/dev/null || true; fi
     WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
     for pid in "${helpers[@]}"; do kill "$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
@@ -59,7 +62,8 @@ start() {
     program_pid=$!
     window="$(timeout 60 xdotool search --sync --onlyvisible --name "^${title//./\\.}\$" | head -n 1)" ||
         fail "no window titled '$title'"
-    sleep 1 # let it paint
+    # The keys typed go to it from the first on.
+    timeout 10 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || fail "the window does not take the focus"
 }
 
 # Where the client area starts in the X window, whose frame Wine draws:
@@ -73,27 +77,61 @@ client_origin() {
     echo "$border $((height - 348 - border))"
 }
 
-# A click at that point of the client area.
+# A click at that point of the client area. The keys sent after it reach the
+# program after the click, in the order sent.
 click_at() {
     local origin
     read -r -a origin <<<"$(client_origin)"
     xdotool mousemove --window "$window" $((origin[0] + $1)) $((origin[1] + $2)) click 1
-    sleep 0.2
 }
 
-# The text of the box at that point, as the user copies it: a click in it,
-# Ctrl+A, Ctrl+C.
-text_at() {
-    click_at "$1" "$2"
-    printf '' | xclip -selection clipboard >/dev/null 2>&1
-    xdotool key --clearmodifiers ctrl+a ctrl+c
-    local text=""
-    for _ in $(seq 30); do
-        text="$(xclip -o -selection clipboard 2>/dev/null || true)"
-        [ -n "$text" ] && break
-        sleep 0.1
+# A mark on the clipboard, served by an xclip of ours until another program
+# takes the clipboard over: that xclip's end tells that the program copied.
+mark='(rien de copié)'
+mark_clipboard() {
+    printf '%s' "$mark" | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
+    marker=$!
+    within 50 sh -c '[ "$(xclip -o -selection clipboard)" = "$0" ]' "$mark" || fail "the clipboard takes no text"
+}
+copied() { ! kill -0 "$marker" 2>/dev/null; }
+
+# read_box X Y EXPECTED: sets `text` to the text of the box at that point, as
+# the user copies it: a click in it, Ctrl+A, Ctrl+C. Read again until it is
+# EXPECTED, for 20 s at most. Fails when nothing could be copied, as from an
+# empty box (box_is_empty tells those apart).
+text=""
+read_box() {
+    local deadline=$((SECONDS + 20)) any=""
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        mark_clipboard
+        click_at "$1" "$2"
+        xdotool key --clearmodifiers ctrl+a ctrl+c
+        if within 30 copied; then
+            any=1
+            text="$(xclip -o -selection clipboard 2>/dev/null || true)"
+            [ "$text" != "$3" ] || return 0
+        fi
+        sleep 0.2
     done
-    printf '%s' "$text"
+    [ -n "$any" ] || fail "nothing could be copied from the box at $1, $2 (awaiting '$3')"
+}
+
+# box_is_empty X Y: whether the box at that point shows nothing. Ctrl+A,
+# Ctrl+C there copies nothing from an empty box, so the mark stays on the
+# clipboard: pasted into the distance box, empty at this point, and copied
+# from there in turn, the mark comes back, both copies made in that order. A
+# box that shows a text brings that text instead. The distance box is
+# emptied again.
+box_is_empty() {
+    mark_clipboard
+    click_at "$1" "$2"
+    xdotool key --clearmodifiers ctrl+a ctrl+c
+    click_at "${distance[@]}"
+    xdotool key --clearmodifiers ctrl+v ctrl+a ctrl+c
+    within 100 copied || fail "nothing could be copied through the distance box"
+    text="$(xclip -o -selection clipboard 2>/dev/null || true)"
+    xdotool key --clearmodifiers ctrl+a BackSpace
+    [ "$text" = "$mark" ]
 }
 
 # The centres of the boxes, in the client area as designed.
@@ -126,25 +164,28 @@ close_window() {
 start
 # A new user's window opens on the default inputs, distance included: the
 # distance typed anew, from an empty box, brings the worked example back.
+read_box "${distance[@]}" 10
+[ "$text" = 10 ] || fail "the distance box reads '$text', not the default 10"
 click_at "${distance[@]}"
 xdotool key --clearmodifiers ctrl+a BackSpace
-sleep 0.5
-[ -z "$(text_at ${results[DistMin]})" ] || fail "the near limit stays shown without a distance"
+# shellcheck disable=SC2086 # two coordinates
+box_is_empty ${results[DistMin]} || fail "the near limit stays shown without a distance: '$text'"
 click_at "${distance[@]}"
 xdotool type --delay 50 '10'
-sleep 0.5
-[ -z "$shot" ] || import -window "$window" "$shot"
-[ "$(text_at "${distance[@]}")" = 10 ] || fail "the distance box does not read the 10 typed"
+read_box "${distance[@]}" 10
+[ "$text" = 10 ] || fail "the distance box reads '$text', not the 10 typed"
 for box in "${!results[@]}"; do
     # shellcheck disable=SC2086 # two coordinates
-    got="$(text_at ${results[$box]})"
-    [ "$got" = "${expected[$box]}" ] || fail "$box reads '$got', not '${expected[$box]}'"
+    read_box ${results[$box]} "${expected[$box]}"
+    [ "$text" = "${expected[$box]}" ] || fail "$box reads '$text', not '${expected[$box]}'"
 done
+[ -z "$shot" ] || import -window "$window" "$shot"
 # Another distance, which only the settings file can bring back.
 click_at "${distance[@]}"
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 50 '7'
-sleep 0.5
+read_box "${distance[@]}" 7
+[ "$text" = 7 ] || fail "the distance box reads '$text', not the 7 typed"
 close_window
 
 settings="$work/Profchamp/UserCfg.txt"
@@ -154,8 +195,10 @@ lines="$(grep -c $'\r$' "$settings" || true)"
 [ "$(sed -n '8p' "$settings" | tr -d '\r')" = 7 ] || fail "line 8 of UserCfg.txt is not the distance typed"
 
 start
-[ "$(text_at "${distance[@]}")" = 7 ] || fail "the distance typed before is not shown again"
+read_box "${distance[@]}" 7
+[ "$text" = 7 ] || fail "the distance box reads '$text', not the 7 typed before"
 # shellcheck disable=SC2086
-[ "$(text_at ${results[HyperFoc]})" = "${expected[HyperFoc]}" ] || fail "the restored inputs' results are not shown"
+read_box ${results[HyperFoc]} "${expected[HyperFoc]}"
+[ "$text" = "${expected[HyperFoc]}" ] || fail "the restored inputs' results are not shown: HyperFoc reads '$text'"
 close_window
 echo "profchamp.exe: window '$title', the worked example, UserCfg.txt of eleven CR LF lines, restored on restart"

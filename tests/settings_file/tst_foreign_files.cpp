@@ -1,9 +1,11 @@
 // Whatever is found under the name UserCfg.txt: the window still opens at
 // once, and closing never destroys what is not ours; saving respects links,
 // permissions and folders that take no new file.
-#include "../window/fixture.h"
+#include "tests/support/default_settings.h"
+#include "tests/support/locale.h"
+#include "tests/support/report.h"
+#include "tests/support/working_folder.h"
 #include "window/base.h"
-#include "settings_file/settings_file.h"
 
 #include <QFile>
 #include <QProcess>
@@ -23,10 +25,10 @@ namespace {
 
 const QString kFile = QStringLiteral("UserCfg.txt");
 const QString kBackup = QStringLiteral("UserCfg.txt.bak");
-const QStringList kDefaults{"8", "11", "5", "", "", "", "", "10", "0", "", "1.5"};
-const QByteArray kDefaultFile = "8\r\n11\r\n5\r\n\r\n\r\n\r\n\r\n10\r\n0\r\n\r\n1.5\r\n";
 const QByteArray kOwnFile = "12\r\n21\r\n0\r\n42\r\n36\r\n24\r\n0.02\r\n3\r\n2\r\n0.005\r\n2\r\n";
 const QStringList kOwnInputs{"12", "21", "0", "42", "36", "24", "0.02", "3", "2", "0.005", "2"};
+// kOwnFile once the distance 4.2 is typed.
+const QByteArray kOwnFileAt4_2 = "12\r\n21\r\n0\r\n42\r\n36\r\n24\r\n0.02\r\n4.2\r\n2\r\n0.005\r\n2\r\n";
 
 QByteArray bytesOf(const QString& path)
 {
@@ -155,26 +157,31 @@ void ForeignFilesTest::foundAtStart_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QStringList>("restored");
-    QTest::addColumn<bool>("written"); // closing writes the settings
+    QTest::addColumn<bool>("written");     // closing writes the settings
+    QTest::addColumn<QByteArray>("saved"); // what it writes
     // Neither a regular file nor a link to one: never waited on nor read, and
     // closing writes nothing and says so.
-    QTest::newRow("FIFO") << "FIFO" << kDefaults << false;
-    QTest::newRow("link to /dev/zero") << "link to /dev/zero" << kDefaults << false;
-    QTest::newRow("folder") << "folder" << kDefaults << false;
+    QTest::newRow("FIFO") << "FIFO" << kDefaultInputs << false << QByteArray();
+    QTest::newRow("link to /dev/zero") << "link to /dev/zero" << kDefaultInputs << false << QByteArray();
+    QTest::newRow("folder") << "folder" << kDefaultInputs << false << QByteArray();
     // Somebody's data, not restored in full: kept as UserCfg.txt.bak first.
-    QTest::newRow("over 1 MiB") << "over 1 MiB" << kDefaults << true;
-    QTest::newRow("another program's file") << "another program's file" << kDefaults << true;
-    QTest::newRow("extra lines") << "extra lines" << kOwnInputs << true;
+    QTest::newRow("over 1 MiB") << "over 1 MiB" << kDefaultInputs << true << kDefaultSettingsFile;
+    QTest::newRow("another program's file")
+        << "another program's file" << kDefaultInputs << true << kDefaultSettingsFile;
+    QTest::newRow("extra lines") << "extra lines" << kOwnInputs << true << kOwnFile;
     QTest::newRow("bytes that are not UTF-8")
-        << "bytes that are not UTF-8" << QStringList(kOwnInputs).replaceInStrings("42", "4\uFFFD") << true;
-    QTest::newRow("link to another program's file") << "link to another program's file" << kDefaults << true;
+        << "bytes that are not UTF-8" << QStringList(kOwnInputs).replaceInStrings("42", "4\uFFFD") << true
+        << QByteArray("12\r\n21\r\n0\r\n4\xef\xbf\xbd\r\n36\r\n24\r\n0.02\r\n3\r\n2\r\n0.005\r\n2\r\n");
+    QTest::newRow("link to another program's file")
+        << "link to another program's file" << kDefaultInputs << true << kDefaultSettingsFile;
     // Restored cut to what the box holds.
     QTest::newRow("line too long for its box")
         << "line too long for its box"
-        << QStringList(kOwnInputs.mid(0, 10)) + QStringList{QString(32767, QLatin1Char('2'))} << true;
+        << QStringList(kOwnInputs.mid(0, 10)) + QStringList{QString(32767, QLatin1Char('2'))} << true
+        << kOwnFile.chopped(3) + QByteArray(32767, '2') + "\r\n";
     // Ours: restored, replaced, nothing kept aside.
-    QTest::newRow("our file") << "our file" << kOwnInputs << true;
-    QTest::newRow("link to our file") << "link to our file" << kOwnInputs << true;
+    QTest::newRow("our file") << "our file" << kOwnInputs << true << kOwnFile;
+    QTest::newRow("link to our file") << "link to our file" << kOwnInputs << true << kOwnFile;
 }
 
 void ForeignFilesTest::foundAtStart()
@@ -182,11 +189,11 @@ void ForeignFilesTest::foundAtStart()
     QFETCH(QString, kind);
     QFETCH(QStringList, restored);
     QFETCH(bool, written);
+    QFETCH(QByteArray, saved);
     const QByteArray kept = lay(kind);
 
     TBase w;
     QCOMPARE(inputs(w), restored);
-    const QStringList expectedInputs = inputs(w);
     Report report;
     if (!written)
         answerNextReport(report, QStringLiteral("Continuer"));
@@ -201,7 +208,7 @@ void ForeignFilesTest::foundAtStart()
             QVERIFY(isLink(kFile));
         return;
     }
-    QCOMPARE(bytesOf(kFile), settings_file::contentOf(expectedInputs));
+    QCOMPARE(bytesOf(kFile), saved);
     if (kept.isEmpty())
         QVERIFY(!QFile::exists(kBackup));
     else
@@ -224,7 +231,7 @@ void ForeignFilesTest::backupReplacesAnOlderOne()
     TBase w;
     QVERIFY(w.FormClose(&w));
     QCOMPARE(bytesOf(kBackup), QByteArray("not\nours\n"));
-    QCOMPARE(bytesOf(kFile), kDefaultFile);
+    QCOMPARE(bytesOf(kFile), kDefaultSettingsFile);
 }
 
 void ForeignFilesTest::temporaries_data()
@@ -307,7 +314,7 @@ void ForeignFilesTest::twoInstancesKeepWhatTheyFound()
     QCOMPARE(bytesOf(kBackup), found);
     QVERIFY(second.FormClose(&second));
     QCOMPARE(bytesOf(kBackup), found);
-    QCOMPARE(bytesOf(kFile), settings_file::contentOf(inputs(second)));
+    QCOMPARE(bytesOf(kFile), QByteArray("12\r\n21\r\n0\r\n42\r\n36\r\n24\r\n0.02\r\n7\r\n2\r\n0.005\r\n2\r\n"));
 }
 
 // Another instance is saving, slowly (its flush to disk delayed): this one's
@@ -319,6 +326,7 @@ void ForeignFilesTest::anotherInstanceSavingSlowly()
         QSKIP("strace, which slows the other writer down, is not installed");
     write(kFile, kOwnFile);
     TBase w;
+    w.Distance->setText("4.2");
     QProcess other;
     // The leak checker of a sanitizer build cannot run under a tracer.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -335,7 +343,7 @@ void ForeignFilesTest::anotherInstanceSavingSlowly()
     QTRY_VERIFY_WITH_TIMEOUT(!temporaries().isEmpty(), 20000);
 
     QVERIFY(w.FormClose(&w));
-    QCOMPARE(bytesOf(kFile), settings_file::contentOf(inputs(w)));
+    QCOMPARE(bytesOf(kFile), kOwnFileAt4_2);
     QVERIFY(other.waitForFinished(30000));
     QVERIFY2(other.exitCode() == 0, other.readAllStandardError().constData());
     QCOMPARE(bytesOf(kFile), QByteArray("the other instance's\r\n"));
@@ -380,7 +388,7 @@ void ForeignFilesTest::linksNotFollowed()
     QVERIFY(QDir::setCurrent("partage"));
 
     TBase w;
-    QCOMPARE(inputs(w), followed ? kOwnInputs : kDefaults);
+    QCOMPARE(inputs(w), followed ? kOwnInputs : kDefaultInputs);
     w.Distance->setText("4.2");
     Report report;
     if (!followed)
@@ -389,7 +397,7 @@ void ForeignFilesTest::linksNotFollowed()
     QVERIFY(isLink(kFile));
     QVERIFY(QDir::setCurrent(".."));
     if (followed) {
-        QCOMPARE(bytesOf(profile), settings_file::contentOf(inputs(w)));
+        QCOMPARE(bytesOf(profile), kOwnFileAt4_2);
         return;
     }
     QVERIFY2(report.text.contains(kFile), qPrintable(report.text));
@@ -472,7 +480,7 @@ void ForeignFilesTest::savingKeepsTheFilesAttributes()
     TBase w;
     w.Distance->setText("4.2");
     QVERIFY(w.FormClose(&w));
-    const QByteArray saved = settings_file::contentOf(inputs(w));
+    const QByteArray saved = kOwnFileAt4_2;
     QCOMPARE(bytesOf(kFile), saved);
     QCOMPARE(inodeOf(kFile) == before, inPlace);
     QCOMPARE(ownerOf(kFile), owner);

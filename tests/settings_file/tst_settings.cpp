@@ -1,10 +1,16 @@
 // The settings file: what a close writes, what a creation restores from it,
 // and that a failed write leaves the previous file whole.
-#include "../window/fixture.h"
-#include "window/base.h"
 #include "settings_file/system_reason_posix.h"
+#include "tests/support/default_settings.h"
+#include "tests/support/locale.h"
+#include "tests/support/report.h"
+#include "tests/support/working_folder.h"
+#include "window/base.h"
+
+#include "numbers/numbers.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 
 #include <cerrno>
@@ -65,12 +71,11 @@ void TestSettings::firstRunWritesTheDefaults()
     QVERIFY(!QFile::exists(kFile));
     TBase w;
     QVERIFY(w.FormClose(&w));
-    QCOMPARE(fileBytes(), QByteArray("8\r\n11\r\n5\r\n\r\n\r\n\r\n\r\n10\r\n0\r\n\r\n1.5\r\n"));
+    QCOMPARE(fileBytes(), kDefaultSettingsFile);
 }
 
 void TestSettings::everyInputSurvivesARestart()
 {
-    QStringList written;
     {
         TBase w;
         w.Format->setCurrentIndex(12);
@@ -85,12 +90,13 @@ void TestSettings::everyInputSurvivesARestart()
         w.CalculCoC->setItemIndex(2);
         w.TaillePhS->setText("0.0043");
         w.CoeffPhS->setText("");
-        written = inputs(w);
         QVERIFY(w.FormClose(&w));
     }
-    QCOMPARE(fileBytes(), written.join("\r\n").toUtf8() + "\r\n");
+    QCOMPARE(fileBytes(),
+        QByteArray("12\r\n21\r\n0\r\n42.5\r\nabc\r\n6,6 \xc2\xb5m\r\n0,03\r\n  7 \r\n2\r\n0.0043\r\n\r\n"));
     TBase again;
-    QCOMPARE(inputs(again), written);
+    QCOMPARE(inputs(again),
+        (QStringList{"12", "21", "0", "42.5", "abc", QStringLiteral("6,6 µm"), "0,03", "  7 ", "2", "0.0043", ""}));
 }
 
 void TestSettings::restoring_data()
@@ -122,7 +128,7 @@ void TestSettings::restoring_data()
         << QByteArray("0\r\n22\r\n10\r\n\r\n\r\n\r\n\r\n3\r\n1\r\n\r\n2\r\n")
         << QStringList{"0", "11", "10", "", "", "", "", "3", "1", "", "2"};
     // Failures: the defaults apply over whatever the earlier lines restored.
-    QTest::newRow("no file") << QByteArray() << QStringList{"8", "11", "5", "", "", "", "", "10", "0", "", "1.5"};
+    QTest::newRow("no file") << QByteArray() << kDefaultInputs;
     QTest::newRow("ends after line 7") << QByteArray("12\r\n21\r\n0\r\n42\r\n36\r\n24\r\n0.02\r\n")
                                        << QStringList{"8", "11", "5", "42", "36", "24", "0.02", "10", "0", "", "1.5"};
     QTest::newRow("mode 5 fails at line 9")
@@ -130,10 +136,9 @@ void TestSettings::restoring_data()
         << QStringList{"8", "11", "5", "42", "36", "24", "0.02", "10", "0", "", "1.5"};
     QTest::newRow("unreadable index") << QByteArray(
         "12\r\nabc\r\n0\r\n42\r\n36\r\n24\r\n0.02\r\n3\r\n2\r\n0.005\r\n2\r\n")
-                                      << QStringList{"8", "11", "5", "", "", "", "", "10", "0", "", "1.5"};
+                                      << kDefaultInputs;
     QTest::newRow("index with a trailing blank")
-        << QByteArray("12 \r\n21\r\n0\r\n42\r\n36\r\n24\r\n0.02\r\n3\r\n2\r\n0.005\r\n2\r\n")
-        << QStringList{"8", "11", "5", "", "", "", "", "10", "0", "", "1.5"};
+        << QByteArray("12 \r\n21\r\n0\r\n42\r\n36\r\n24\r\n0.02\r\n3\r\n2\r\n0.005\r\n2\r\n") << kDefaultInputs;
 }
 
 void TestSettings::restoring()
@@ -208,10 +213,23 @@ void TestSettings::failedWriteKeepsThePreviousFile()
 }
 
 // A folder that takes no new file, with no settings file to rewrite in place.
+// Root writes into read-only folders: run as root, this test program runs the
+// case again as nobody, and passes only when it passed there.
 void TestSettings::readOnlyDirectory()
 {
-    if (geteuid() == 0)
-        QSKIP("root writes into read-only directories");
+    if (::geteuid() == 0) {
+        QProcess asNobody;
+        asNobody.setProcessChannelMode(QProcess::MergedChannels);
+        asNobody.setWorkingDirectory(QStringLiteral("/"));
+        asNobody.start(QStringLiteral("setpriv"),
+            {"--reuid=65534", "--regid=65534", "--clear-groups", QCoreApplication::applicationFilePath(),
+                "readOnlyDirectory"});
+        QVERIFY2(asNobody.waitForFinished(60000), qPrintable(asNobody.errorString()));
+        const QString output = QString::fromLocal8Bit(asNobody.readAll());
+        QVERIFY2(asNobody.exitStatus() == QProcess::NormalExit && asNobody.exitCode() == 0, qPrintable(output));
+        QVERIFY2(output.contains(QStringLiteral("PASS   : TestSettings::readOnlyDirectory()")), qPrintable(output));
+        return;
+    }
     QFile::setPermissions(".", QFile::ReadOwner | QFile::ExeOwner);
     TBase w;
     Report report;

@@ -1,8 +1,7 @@
-// The pictures of Fermer and Aide are the toolkit's own built-in standard
-// ones, whatever icon theme the desktop has, crisp at 16 pixels and at a 2x
-// scale.
-#include "fixture.h"
-#include "window/base.h"
+// The pictures of the Fermer and Aide buttons are the toolkit's own built-in
+// standard ones, whatever icon theme the desktop has, crisp at 16 pixels and
+// at a 2x scale.
+#include "look/toolkit_pictures.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,8 +10,6 @@
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <memory>
 
 namespace {
 
@@ -49,7 +46,6 @@ class PicturesTest : public QObject {
 private slots:
     void initTestCase()
     {
-        pinLocale();
         // The style's pictures with no icon theme to search: its built-in ones.
         QIcon::setThemeSearchPaths({});
         QIcon::setThemeName(QString());
@@ -61,12 +57,6 @@ private slots:
         // The style itself now takes the theme's.
         QCOMPARE(drawn(qApp->style()->standardIcon(QStyle::SP_DialogCloseButton), 1).pixel(8, 8), qRgb(255, 0, 0));
     }
-    void init()
-    {
-        directory_ = std::make_unique<InTemporaryDirectory>();
-        QVERIFY(directory_->isValid());
-    }
-    void cleanup() { directory_.reset(); }
 
     void builtInWhateverTheTheme_data();
     void builtInWhateverTheTheme();
@@ -75,7 +65,6 @@ private:
     QTemporaryDir themes_;
     QIcon builtInClose_;
     QIcon builtInHelp_;
-    std::unique_ptr<InTemporaryDirectory> directory_;
 };
 
 void PicturesTest::builtInWhateverTheTheme_data()
@@ -92,8 +81,7 @@ void PicturesTest::builtInWhateverTheTheme()
 {
     QFETCH(bool, fermer);
     QFETCH(qreal, scale);
-    TBase w;
-    const QImage shown = drawn((fermer ? w.Fermer : w.Aide)->icon(), scale);
+    const QImage shown = drawn(fermer ? closePicture() : helpPicture(), scale);
     const QImage builtIn = drawn(fermer ? builtInClose_ : builtInHelp_, scale);
     // Drawn from a picture of the full size, not blown up from 16 pixels.
     QCOMPARE(shown.size(), QSize(16, 16) * scale);

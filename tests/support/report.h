@@ -1,0 +1,17 @@
+// The report a failed close shows in a modal message box, answered by the test.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the next modal message box said, once answered with one of its buttons.
+struct Report {
+    bool seen = false;
+    QString text;
+    QStringList buttons;
+};
+
+// Watches for the next modal message box, from the event loop that the box
+// runs: records it in `report`, then clicks its button captioned `answer`.
+// `report` must outlive the box.
+void answerNextReport(Report& report, const QString& answer);

@@ -1,0 +1,17 @@
+#include "tests/support/shown.h"
+
+#include <QTest>
+#include <QWidget>
+
+bool showAndWaitExposed(QWidget& window)
+{
+    window.show();
+    return QTest::qWaitForWindowExposed(&window);
+}
+
+bool showAndWaitActive(QWidget& window)
+{
+    window.show();
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
