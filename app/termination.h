@@ -13,10 +13,6 @@ class QObject;
 // with EFBIG and is reported like a full disk.
 void catchTerminationSignals();
 
-// From the event loop on, `work` runs once for each such signal, as long as
-// `context` lives.
-void onTerminationSignal(QObject* context, std::function<void()> work);
-
 // Runs the application's event loop to its end. A termination signal runs
 // `save`, then ends every loop running, a modal box's included, and the
 // program's status is then 0 whatever the code left running asks for.

@@ -25,6 +25,20 @@ void onSignal(int /*signal*/)
     errno = saved;
 }
 
+// From the event loop on, `work` runs once for each such signal, as long as
+// `context` lives.
+void onTerminationSignal(QObject* context, std::function<void()> work)
+{
+    if (wakeUp[0] < 0)
+        return;
+    auto* notifier = new QSocketNotifier(wakeUp[0], QSocketNotifier::Read, context);
+    QObject::connect(notifier, &QSocketNotifier::activated, context, [work = std::move(work)] {
+        char bytes[16];
+        while (::read(wakeUp[0], bytes, sizeof bytes) > 0) { }
+        work();
+    });
+}
+
 } // namespace
 
 void catchTerminationSignals()
@@ -38,18 +52,6 @@ void catchTerminationSignals()
     for (const int signal : {SIGTERM, SIGHUP, SIGINT})
         ::sigaction(signal, &action, nullptr);
     ::signal(SIGXFSZ, SIG_IGN);
-}
-
-void onTerminationSignal(QObject* context, std::function<void()> work)
-{
-    if (wakeUp[0] < 0)
-        return;
-    auto* notifier = new QSocketNotifier(wakeUp[0], QSocketNotifier::Read, context);
-    QObject::connect(notifier, &QSocketNotifier::activated, context, [work = std::move(work)] {
-        char bytes[16];
-        while (::read(wakeUp[0], bytes, sizeof bytes) > 0) { }
-        work();
-    });
 }
 
 int runUntilEnded(QObject* context, std::function<void()> save)

@@ -8,10 +8,6 @@ void catchTerminationSignals()
 {
 }
 
-void onTerminationSignal(QObject*, std::function<void()>)
-{
-}
-
 int runUntilEnded(QObject*, std::function<void()>)
 {
     return QCoreApplication::exec();

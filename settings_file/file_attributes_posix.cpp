@@ -15,8 +15,7 @@ namespace {
 // The names of a file's extended attributes (an ACL is one of them,
 // system.posix_acl_access), as `list` (llistxattr or flistxattr, bound to the
 // file) gives them; none where the file system has no such thing.
-template <typename Lister>
-std::optional<QList<QByteArray>> attributeNames(const Lister& list)
+template <typename Lister> std::optional<QList<QByteArray>> attributeNames(const Lister& list)
 {
     const ssize_t size = list(nullptr, 0);
     if (size < 0)

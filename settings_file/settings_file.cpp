@@ -25,25 +25,12 @@ QStringList splitLines(const QByteArray& bytes)
     return lines;
 }
 
-std::optional<QStringList> readLines(const QString& path)
-{
-    const std::optional<QByteArray> bytes = readBytes(path);
-    if (!bytes)
-        return std::nullopt;
-    return splitLines(*bytes);
-}
-
-QByteArray contentOf(const QStringList& lines)
+void writeLines(const QString& path, const QStringList& lines)
 {
     QByteArray content;
     for (const QString& line : lines)
         content += line.toUtf8() + "\r\n";
-    return content;
-}
-
-void writeLines(const QString& path, const QStringList& lines)
-{
-    writeBytes(path, contentOf(lines));
+    writeBytes(path, content);
 }
 
 QString asOneLine(QString text)

@@ -14,17 +14,12 @@ namespace settings_file {
 // memory before the window shows.
 inline constexpr qsizetype kMaxBytes = qsizetype(1) << 20;
 
-// Every line of the file, split at CR LF, lone CR and lone LF; a final break
-// adds no empty line. Nothing when readBytes gives nothing.
-std::optional<QStringList> readLines(const QString& path);
-
-// The lines of a content, split as readLines splits them.
+// The lines of a content read with readBytes, split at CR LF, lone CR and
+// lone LF; a final break adds no empty line.
 QStringList splitLines(const QByteArray& bytes);
 
-// Each line followed by CR LF, as the file holds them.
-QByteArray contentOf(const QStringList& lines);
-
-// Writes the lines as the file's new content with writeBytes.
+// Writes the lines, each followed by CR LF, as the file's new content with
+// writeBytes.
 void writeLines(const QString& path, const QStringList& lines);
 
 // A text as one line of the file: a line break in it becomes a blank.

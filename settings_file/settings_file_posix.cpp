@@ -15,7 +15,6 @@
 #include <fcntl.h>
 #include <functional>
 #include <limits>
-#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -3,8 +3,8 @@
 #include "window/base.h"
 
 #include "numbers/numbers.h"
-#include "window/defaults.h"
 #include "settings_file/settings_file.h"
+#include "window/defaults.h"
 
 #include <QStringDecoder>
 

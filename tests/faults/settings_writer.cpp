@@ -1,8 +1,8 @@
 // Writes UserCfg.txt in the given directory over and over, the two contents in
 // turn, the way the window writes it at close, until it is killed. Once a few
 // writes are done it prints how long one takes, in microseconds.
-#include "two_contents.h"
 #include "settings_file/settings_file.h"
+#include "two_contents.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,8 +1,8 @@
 // The help page through the Windows shell: each refusal of ShellExecute ends
 // in the box that tells the user what happened.
+#include "help/desktop_opener.h"
 #include "help/help.h"
 #include "help/hooks.h"
-#include "help/desktop_opener.h"
 #include "help/shell_refusal.h"
 
 #include <QDir>
