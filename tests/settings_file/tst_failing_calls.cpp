@@ -52,6 +52,8 @@ public:
     int failing = 0;
     Error error = 0;
     bool failed = false;
+    // The folder takes new files but lets none be renamed or removed.
+    bool appendOnly = false;
 
     Error status(const QString& path, Status& status) override
     {
@@ -68,6 +70,10 @@ public:
     Error mayWrite(const QString& path) override { return fails("mayWrite") ? error : real().mayWrite(path); }
     Error folderLetsGo(const QString& folder, bool& letsGo) override
     {
+        if (appendOnly) {
+            letsGo = false;
+            return 0;
+        }
         return fails("folderLetsGo") ? error : real().folderLetsGo(folder, letsGo);
     }
     std::uint32_t currentUser() override { return real().currentUser(); }
@@ -107,13 +113,20 @@ public:
     }
     Error replace(const QString& from, const QString& to, bool keepingAttributes) override
     {
+        if (appendOnly)
+            return real().accessDenied();
         return fails("replace") ? error : real().replace(from, to, keepingAttributes);
     }
     Error flushFolder(const QString& folder) override
     {
         return fails("flushFolder") ? error : real().flushFolder(folder);
     }
-    Error remove(const QString& path) override { return fails("remove") ? error : real().remove(path); }
+    Error remove(const QString& path) override
+    {
+        if (appendOnly)
+            return real().accessDenied();
+        return fails("remove") ? error : real().remove(path);
+    }
     Error list(const QString& folder, const std::function<void(const QString&)>& found) override
     {
         return fails("list") ? error : real().list(folder, found);
@@ -328,6 +341,37 @@ private slots:
         others.remove(QStringLiteral("autre-nom.txt"));
         others.remove(backup);
         QCOMPARE(after, others);
+    }
+
+    void appendOnlyFolder_data()
+    {
+        QTest::addColumn<int>("setup");
+        for (const auto& [setupName, setup] : kSetups)
+            if (setup != Setup::ForeignUnread)
+                QTest::newRow(setupName) << int(setup);
+    }
+
+    // Where nothing may be renamed or removed, a temporary would stay for
+    // good: the files are written under their own names.
+    void appendOnlyFolder()
+    {
+        QFETCH(int, setup);
+        const Setup how = Setup(setup);
+        Folder folder;
+        const Found found = lay(folder, how);
+        FailingFileSystem system;
+        system.appendOnly = true;
+
+        const Failure failure = save(folder.path(QStringLiteral("UserCfg.txt")), kNew, found, system);
+
+        QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
+        QMap<QString, QByteArray> after = snapshot(folder.directory->path());
+        QCOMPARE(after.take(QStringLiteral("UserCfg.txt")), kNew);
+        if (how == Setup::ForeignRead)
+            QCOMPARE(after.take(QStringLiteral("UserCfg.txt.bak")), kForeign);
+        if (how == Setup::SecondName)
+            QCOMPARE(after.take(QStringLiteral("autre-nom.txt")), kNew);
+        QCOMPARE(after, (QMap<QString, QByteArray>()));
     }
 
     void readAtStart_data()
