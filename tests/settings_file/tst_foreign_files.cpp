@@ -16,7 +16,9 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <memory>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -154,6 +156,8 @@ private slots:
     void linkToALongName();
     void newFileAsAnyOther();
     void rewritesInPlaceTakeTurns();
+    void appendOnlyFolder_data();
+    void appendOnlyFolder();
 
 private:
     std::unique_ptr<InTemporaryDirectory> directory_;
@@ -714,6 +718,55 @@ void ForeignFilesTest::rewritesInPlaceTakeTurns()
     QVERIFY2(other.exitCode() == 0, other.readAllStandardError().constData());
     QCOMPARE(bytesOf(kFile), kOwnFileAt4_2);
     QCOMPARE(bytesOf("autre-nom"), kOwnFileAt4_2);
+}
+
+namespace {
+
+// Sets or clears the append-only flag of the current folder; the error, if
+// the file system or the user cannot.
+int setAppendOnly(bool on)
+{
+    const int folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int flags = 0;
+    int error = 0;
+    if (folder < 0 || ::ioctl(folder, FS_IOC_GETFLAGS, &flags) != 0)
+        error = errno;
+    flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
+    if (error == 0 && ::ioctl(folder, FS_IOC_SETFLAGS, &flags) != 0)
+        error = errno;
+    if (folder >= 0)
+        ::close(folder);
+    return error;
+}
+
+} // namespace
+
+// A folder that takes new files but lets none be renamed or removed: the file
+// is written under its own name, and nothing else stays.
+void ForeignFilesTest::appendOnlyFolder_data()
+{
+    QTest::addColumn<bool>("existing");
+    QTest::newRow("file rewritten in place") << true;
+    QTest::newRow("new file") << false;
+}
+
+void ForeignFilesTest::appendOnlyFolder()
+{
+    QFETCH(bool, existing);
+    if (existing)
+        write(kFile, kOwnFile);
+    TBase w;
+    w.Distance->setText("4.2");
+    if (const int error = setAppendOnly(true))
+        QSKIP(qPrintable(QStringLiteral("no append-only folder here: %1").arg(std::strerror(error))));
+    const bool closed = w.FormClose(&w);
+    QCOMPARE(setAppendOnly(false), 0);
+
+    QVERIFY(closed);
+    QCOMPARE(bytesOf(kFile),
+        existing ? kOwnFileAt4_2 : QByteArray(kDefaultSettingsFile).replace("\r\n10\r\n", "\r\n4.2\r\n"));
+    QCOMPARE(
+        QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList{kFile});
 }
 
 QTEST_MAIN(ForeignFilesTest)
