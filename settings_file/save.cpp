@@ -355,7 +355,8 @@ private:
         if (const Error error = system_.makeTemporary(folder, temporaryPrefix(name), made, temporary)) {
             if (target.exists && system_.isRefusal(error))
                 return false;
-            stop(target.exists ? step : "création", error);
+            // The backup's own step says what could not be kept.
+            stop(target.exists || step == kBackupStep ? step : "création", error);
         }
         OpenFile file(system_, made);
         const auto drop = [&] {
@@ -426,7 +427,7 @@ private:
     {
         Handle made = kNoHandle;
         if (const Error error = system_.open(target, OpenMode::CreateNew, made))
-            stop("création", error);
+            stop(step == kBackupStep ? step : "création", error);
         OpenFile file(system_, made);
         qint64 done = 0;
         Error error = writeAll(system_, file.get(), content, done);
