@@ -22,6 +22,6 @@ int main(int argc, char* argv[])
     TBase Base;
     Base.show();
     // Ended from outside: the settings are kept as at the end of a desktop
-    // session, and the program quits normally.
-    return runUntilEnded(&Base, [&Base] { Base.FinDeSession(); });
+    // session; the status says whether they were.
+    return runUntilEnded(&Base, [&Base] { return Base.FinDeSession(); });
 }

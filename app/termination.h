@@ -14,6 +14,8 @@ class QObject;
 void catchTerminationSignals();
 
 // Runs the application's event loop to its end. A termination signal runs
-// `save`, then ends every loop running, a modal box's included, and the
-// program's status is then 0 whatever the code left running asks for.
-int runUntilEnded(QObject* context, std::function<void()> save);
+// `save`, which returns whether the inputs were saved (and tells the user
+// itself when they were not), then ends every loop running, a modal box's
+// included. The program's status is then 0 if they were saved, 1 if not,
+// whatever the code left running asks for.
+int runUntilEnded(QObject* context, std::function<bool()> save);

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -54,16 +55,15 @@ void catchTerminationSignals()
     ::signal(SIGXFSZ, SIG_IGN);
 }
 
-int runUntilEnded(QObject* context, std::function<void()> save)
+int runUntilEnded(QObject* context, std::function<bool()> save)
 {
-    bool ended = false;
-    onTerminationSignal(context, [&ended, save = std::move(save)] {
-        ended = true;
-        save();
+    std::optional<bool> saved;
+    onTerminationSignal(context, [&saved, save = std::move(save)] {
+        saved = save();
         // Every running loop ends: a box open at that moment returns, and
         // whatever its caller then asks for does not change the status.
-        QCoreApplication::exit(0);
+        QCoreApplication::exit(*saved ? 0 : 1);
     });
     const int status = QCoreApplication::exec();
-    return ended ? 0 : status;
+    return saved ? (*saved ? 0 : 1) : status;
 }

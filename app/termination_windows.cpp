@@ -8,7 +8,7 @@ void catchTerminationSignals()
 {
 }
 
-int runUntilEnded(QObject*, std::function<void()>)
+int runUntilEnded(QObject*, std::function<bool()>)
 {
     return QCoreApplication::exec();
 }

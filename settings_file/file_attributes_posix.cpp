@@ -30,44 +30,48 @@ template <typename Lister> std::optional<QList<QByteArray>> attributeNames(const
     return split;
 }
 
-bool copyAttribute(const QByteArray& original, int copy, const QByteArray& name)
+int copyAttribute(const QByteArray& original, int copy, const QByteArray& name)
 {
     const ssize_t size = ::lgetxattr(original.constData(), name.constData(), nullptr, 0);
     if (size < 0)
-        return false;
+        return errno;
     QByteArray value(size, '\0');
     const ssize_t got = ::lgetxattr(original.constData(), name.constData(), value.data(), static_cast<size_t>(size));
-    return got >= 0 && ::fsetxattr(copy, name.constData(), value.constData(), static_cast<size_t>(got), 0) == 0;
+    if (got < 0 || ::fsetxattr(copy, name.constData(), value.constData(), static_cast<size_t>(got), 0) != 0)
+        return errno;
+    return 0;
 }
 
 } // namespace
 
-bool takeAttributes(const QByteArray& original, int copy)
+int takeAttributes(const QByteArray& original, int copy)
 {
     struct stat theirs;
     struct stat ours;
     if (::lstat(original.constData(), &theirs) != 0 || ::fstat(copy, &ours) != 0)
-        return false;
+        return errno;
     // Only root may give a file away; a group the user belongs to is fine.
     if ((ours.st_uid != theirs.st_uid || ours.st_gid != theirs.st_gid)
         && ::fchown(copy, theirs.st_uid, theirs.st_gid) != 0)
-        return false;
+        return errno;
 
     const std::optional<QList<QByteArray>> wanted = attributeNames(
         [&original](char* names, size_t size) { return ::llistxattr(original.constData(), names, size); });
+    if (!wanted)
+        return errno;
     const std::optional<QList<QByteArray>> present =
         attributeNames([copy](char* names, size_t size) { return ::flistxattr(copy, names, size); });
-    if (!wanted || !present)
-        return false;
+    if (!present)
+        return errno;
     // What the folder gave the new file (a default ACL) and the old one lacked.
     for (const QByteArray& name : *present)
         if (!wanted->contains(name) && ::fremovexattr(copy, name.constData()) != 0)
-            return false;
+            return errno;
     for (const QByteArray& name : *wanted)
-        if (!copyAttribute(original, copy, name))
-            return false;
+        if (const int error = copyAttribute(original, copy, name))
+            return error;
     // Last: a change of owner clears the set-user-ID bits.
-    return ::fchmod(copy, theirs.st_mode & 07777) == 0;
+    return ::fchmod(copy, theirs.st_mode & 07777) == 0 ? 0 : errno;
 }
 
 } // namespace settings_file

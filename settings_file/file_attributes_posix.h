@@ -6,9 +6,9 @@
 namespace settings_file {
 
 // Gives `copy`, a new file of ours, the owner, group, permissions, ACL and
-// extended attributes of the file `original` (no link). Returns false when any
-// of them cannot be given: the original must then be rewritten rather than
-// replaced, or something of it would be lost.
-bool takeAttributes(const QByteArray& original, int copy);
+// extended attributes of the file `original` (no link). Returns 0, or the
+// error of the first call that failed: something of the original would then
+// be lost if the copy took its place.
+int takeAttributes(const QByteArray& original, int copy);
 
 } // namespace settings_file

@@ -1,8 +1,4 @@
 #include "settings_file/settings_file.h"
-#include "settings_file/shared.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 #include <stdexcept>
 
@@ -25,12 +21,12 @@ QStringList splitLines(const QByteArray& bytes)
     return lines;
 }
 
-void writeLines(const QString& path, const QStringList& lines)
+QByteArray contentOf(const QStringList& lines)
 {
     QByteArray content;
     for (const QString& line : lines)
         content += line.toUtf8() + "\r\n";
-    writeBytes(path, content);
+    return content;
 }
 
 QString asOneLine(QString text)
@@ -41,21 +37,15 @@ QString asOneLine(QString text)
     return text;
 }
 
-bool isRegularFile(const QString& path)
+void writeBytes(const QString& path, const QByteArray& content)
 {
-    return QFileInfo(path).isFile();
+    if (const Failure failure = save(path, content, Found{}))
+        throw std::runtime_error(failure->toStdString());
 }
 
-void shared::fail(const QString& path, const char* step, const QString& reason)
+void writeLines(const QString& path, const QStringList& lines)
 {
-    throw std::runtime_error(QStringLiteral("Impossible d'enregistrer « %1 » (%2) : %3")
-                                 .arg(QDir::toNativeSeparators(path), QString::fromUtf8(step), reason)
-                                 .toStdString());
-}
-
-void shared::failNotRegular(const QString& path, const char* step)
-{
-    fail(path, step, QStringLiteral("ce n'est pas un fichier ordinaire"));
+    writeBytes(path, contentOf(lines));
 }
 
 } // namespace settings_file

@@ -2,6 +2,7 @@
 // sequences, its handlers, the catalogues and the depth-of-field computation.
 #pragma once
 
+#include "settings_file/settings_file.h"
 #include "window/controls.h"
 
 #include <QByteArray>
@@ -10,7 +11,6 @@
 #include <QWidget>
 
 #include <array>
-#include <optional>
 #include <vector>
 
 // Background of the result boxes, and of those of a failed computation zone.
@@ -86,9 +86,12 @@ public:
     void AideClick(QObject* Sender);
     void ValeursDefaut();
     void Calcul();
-    // The desktop session ends: the settings are written now, with no report,
-    // since the program may then be ended without its closing sequence.
-    void FinDeSession();
+    // The program is ended from outside (the desktop session ends, a
+    // termination signal): the settings are written now, since it may then
+    // be ended without its closing sequence. Nobody can answer a box then: a
+    // failure is told in one line on standard error. Returns whether the
+    // settings were saved.
+    bool FinDeSession();
 
     // Catalogues, one element per entry of their choice box.
     std::vector<long double> LargeurCapteur;
@@ -131,11 +134,8 @@ private:
 
     bool Occupe = false;
     QStringList Reglages;
-    // The settings file found at creation was not restored in full: before it
-    // is replaced, it is kept as UserCfg.txt.bak.
-    bool GarderAncienFichier = false;
-    // That file's content as read then (at most 1 MiB), which the copy keeps
-    // whatever another instance writes under the name meanwhile.
-    std::optional<QByteArray> AncienContenu;
+    // What was under the settings file's name at creation, and whether it was
+    // restored in full: the save keeps what is not ours before replacing it.
+    settings_file::Found AuDemarrage;
     char SeparateurSauve = '.';
 };

@@ -8,6 +8,9 @@
 
 #include <QStringDecoder>
 
+#include <cstdio>
+#include <stdexcept>
+
 namespace {
 
 const QString kSettingsFile = QStringLiteral("UserCfg.txt");
@@ -47,13 +50,12 @@ bool isUtf8(const QByteArray& bytes)
 bool TBase::LitReglages()
 {
     // Whatever is found here and not restored in full is somebody's data:
-    // closing keeps a copy of it before writing ours.
-    GarderAncienFichier = settings_file::isRegularFile(kSettingsFile);
-    AncienContenu = settings_file::readBytes(kSettingsFile);
-    const std::optional<QByteArray>& content = AncienContenu;
-    if (!content)
+    // the save keeps a copy of it before writing ours.
+    AuDemarrage = settings_file::read(kSettingsFile);
+    if (AuDemarrage.state != settings_file::Found::State::Read)
         return false;
-    Reglages = settings_file::splitLines(*content);
+    const QByteArray& content = AuDemarrage.bytes;
+    Reglages = settings_file::splitLines(content);
 
     // Each step takes its line as it comes; what a step wrote before a later
     // one failed stays wherever the defaults do not overwrite it.
@@ -87,9 +89,7 @@ bool TBase::LitReglages()
     } catch (const UnreadableSettings&) {
         return false;
     }
-    GarderAncienFichier = !(everyIndexTaken && everyTextWhole && Reglages.size() == kSettingsLines && isUtf8(*content));
-    if (!GarderAncienFichier)
-        AncienContenu.reset();
+    AuDemarrage.restored = everyIndexTaken && everyTextWhole && Reglages.size() == kSettingsLines && isUtf8(content);
     return true;
 }
 
@@ -106,24 +106,21 @@ void TBase::EcritReglages()
     for (TEdit* box : {TaillePhS, CoeffPhS})
         Reglages << settings_file::asOneLine(box->text());
 
-    if (GarderAncienFichier && settings_file::isRegularFile(kSettingsFile)) {
-        if (AncienContenu)
-            settings_file::keepBackup(kSettingsFile, *AncienContenu);
-        else
-            settings_file::copyBackup(kSettingsFile);
-    }
-    settings_file::writeLines(kSettingsFile, Reglages);
+    if (const settings_file::Failure failure =
+            settings_file::save(kSettingsFile, settings_file::contentOf(Reglages), AuDemarrage))
+        throw std::runtime_error(failure->toStdString());
     // From now on the file is ours.
-    GarderAncienFichier = false;
-    AncienContenu.reset();
+    AuDemarrage = settings_file::Found::ours();
 }
 
-void TBase::FinDeSession()
+bool TBase::FinDeSession()
 {
-    // Nobody can answer a report while the session closes; a failed write
-    // leaves the previous file whole anyway.
     try {
         EcritReglages();
-    } catch (const std::exception&) {
+        return true;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        std::fflush(stderr);
+        return false;
     }
 }

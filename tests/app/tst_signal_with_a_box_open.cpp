@@ -1,6 +1,7 @@
 // A termination signal while a box is open (here the report of a failed
-// close, with its own event loop): the settings are saved and the program's
-// status is 0, whatever the box's caller does once the box is gone.
+// close, with its own event loop): the settings are saved again, every loop
+// ends, and the program's status says whether that save did it, 0 or 1,
+// whatever the box's caller does once the box is gone.
 #include "app/termination.h"
 #include "tests/support/locale.h"
 #include "tests/support/working_folder.h"
@@ -12,6 +13,7 @@
 #include <QTimer>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <csignal>
@@ -22,8 +24,16 @@ class SignalWithABoxOpenTest : public QObject {
 private slots:
     void initTestCase() { pinLocale(); }
 
-    void savedAndStatusZero()
+    void statusOfTheSaveOnTheSignal_data()
     {
+        QTest::addColumn<bool>("cleared"); // the way is free when the signal comes
+        QTest::newRow("saved: status 0") << true;
+        QTest::newRow("not saved: status 1") << false;
+    }
+
+    void statusOfTheSaveOnTheSignal()
+    {
+        QFETCH(bool, cleared);
         InTemporaryDirectory directory;
         QVERIFY(directory.isValid());
         catchTerminationSignals();
@@ -36,17 +46,23 @@ private slots:
         QTimer::singleShot(0, &w, [&w] { w.close(); });
         // Once the report is up, the way is free again, and the signal comes.
         QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &poll, [&poll] {
+        QObject::connect(&poll, &QTimer::timeout, &poll, [&poll, cleared] {
             if (!qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
                 return;
             poll.stop();
-            QDir().rmdir(QStringLiteral("UserCfg.txt"));
+            if (cleared)
+                QDir().rmdir(QStringLiteral("UserCfg.txt"));
             ::raise(SIGTERM);
         });
         poll.start(10);
 
-        const int status = runUntilEnded(&w, [&w] { w.FinDeSession(); });
+        const int status = runUntilEnded(&w, [&w] { return w.FinDeSession(); });
 
+        if (!cleared) {
+            QCOMPARE(status, 1);
+            QVERIFY(QFileInfo(QStringLiteral("UserCfg.txt")).isDir());
+            return;
+        }
         QCOMPARE(status, 0);
         QFile settings(QStringLiteral("UserCfg.txt"));
         QVERIFY(settings.open(QIODevice::ReadOnly));

@@ -86,7 +86,8 @@ private slots:
     }
 
     // A file size limit (ulimit -f) makes the save fail like a full disk: the
-    // program is not killed, the previous file stays whole, no temporary.
+    // program is not killed, the previous file stays whole, no temporary; it
+    // says so on standard error and ends with status 1.
     void sizeLimitIsAFailedWrite()
     {
         QTemporaryDir folder;
@@ -98,7 +99,7 @@ private slots:
         settings.close();
         QProcess program;
         program.setWorkingDirectory(folder.path());
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.setProcessChannelMode(QProcess::ForwardedOutputChannel);
         program.start(QStringLiteral("sh"), {"-c", "ulimit -f 0 && exec \"$0\"", QStringLiteral(PROFCHAMP)});
         QVERIFY(program.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(catches(program.processId(), SIGTERM), 20000);
@@ -107,7 +108,10 @@ private slots:
 
         QVERIFY(program.waitForFinished(30000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(program.exitCode(), 1);
+        const QString said = QString::fromUtf8(program.readAllStandardError());
+        QVERIFY2(
+            said.contains(QStringLiteral("Impossible d'enregistrer « UserCfg.txt » (écriture) : ")), qPrintable(said));
         QVERIFY(settings.open(QIODevice::ReadOnly));
         QCOMPARE(settings.readAll(), previous);
         QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),

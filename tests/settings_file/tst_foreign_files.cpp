@@ -16,7 +16,9 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <memory>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -148,6 +150,14 @@ private slots:
     void backupNoMoreOpenThanTheFile();
     void asAnotherUser_data();
     void asAnotherUser();
+    void backupNeverTheFileItself_data();
+    void backupNeverTheFileItself();
+    void unreadFileKeptAsItIsAtClose();
+    void linkToALongName();
+    void newFileAsAnyOther();
+    void rewritesInPlaceTakeTurns();
+    void appendOnlyFolder_data();
+    void appendOnlyFolder();
 
 private:
     std::unique_ptr<InTemporaryDirectory> directory_;
@@ -607,6 +617,156 @@ void ForeignFilesTest::asAnotherUser()
     QCOMPARE(ownerOf(file), fileOwner);
     QCOMPARE(modeOf(file), fileMode);
     QCOMPARE(QDir("dossier").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{kFile});
+}
+
+// Written through a link between the two names, the copy would be lost to the
+// save itself: nothing is written, and closing says so.
+void ForeignFilesTest::backupNeverTheFileItself_data()
+{
+    QTest::addColumn<QString>("link"); // the name that is a link to the other
+    QTest::newRow("UserCfg.txt a link to the backup") << kFile;
+    QTest::newRow("the backup a link to UserCfg.txt") << kBackup;
+}
+
+void ForeignFilesTest::backupNeverTheFileItself()
+{
+    QFETCH(QString, link);
+    const QString file = link == kFile ? kBackup : kFile;
+    const QByteArray found = "[Network]\nuser=alice\n";
+    write(file, found);
+    QVERIFY(QFile::link(file, link));
+
+    TBase w;
+    Report report;
+    answerNextReport(report, QStringLiteral("Continuer"));
+    QVERIFY(!w.FormClose(&w));
+
+    QVERIFY2(report.text.contains(kFile), qPrintable(report.text));
+    QCOMPARE(bytesOf(file), found);
+    QVERIFY(isLink(link));
+    QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(), 2);
+}
+
+// Too large to read at start, and replaced by another program since: what is
+// there at close is what the save would destroy, and what it keeps.
+void ForeignFilesTest::unreadFileKeptAsItIsAtClose()
+{
+    write(kFile, kOwnFile + QByteArray(1 << 20, 'x'));
+    TBase w;
+    const QByteArray replacedBy = "[Network]\nuser=bob\n";
+    write(kFile, replacedBy);
+    QVERIFY(w.FormClose(&w));
+    QCOMPARE(bytesOf(kBackup), replacedBy);
+    QCOMPARE(bytesOf(kFile), kDefaultSettingsFile);
+}
+
+// A link to a name as long as a name may be: the temporary beside it is named
+// after UserCfg.txt, not after that name.
+void ForeignFilesTest::linkToALongName()
+{
+    QVERIFY(QDir().mkdir("ailleurs"));
+    const QString target = QStringLiteral("ailleurs/") + QString(250, u'r');
+    write(target, kOwnFile);
+    QVERIFY(QFile::link(target, kFile));
+    TBase w;
+    w.Distance->setText("4.2");
+    QVERIFY(w.FormClose(&w));
+    QCOMPARE(bytesOf(target), kOwnFileAt4_2);
+    QCOMPARE(QDir("ailleurs").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 1);
+}
+
+// A new settings file gets what any new file gets there: the creation mask
+// applies, and nothing else narrows it.
+void ForeignFilesTest::newFileAsAnyOther()
+{
+    const mode_t previous = ::umask(027);
+    {
+        TBase w;
+        QVERIFY(w.FormClose(&w));
+    }
+    ::umask(previous);
+    QCOMPARE(modeOf(kFile), 0640);
+}
+
+// Two instances rewrite one file with two names at once, the other slowed
+// before it shortens the file: they take turns, and the last one's content
+// is the file's, whole.
+void ForeignFilesTest::rewritesInPlaceTakeTurns()
+{
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    if (strace.isEmpty())
+        QSKIP("strace, which slows the other writer down, is not installed");
+    write(kFile, kOwnFile);
+    QVERIFY(::link(QFile::encodeName(kFile).constData(), "autre-nom") == 0);
+    TBase w;
+    w.Distance->setText("4.2");
+    const QByteArray others = QByteArray("the other instance's settings, longer than ours\r\n").repeated(3);
+    QProcess other;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+        (sanitizer.isEmpty() ? QString() : sanitizer + ':') + QStringLiteral("detect_leaks=0"));
+    other.setProcessEnvironment(environment);
+    other.start(strace,
+        {"-f", "-o", "/dev/null", "-e", "inject=ftruncate:delay_enter=2000000", QStringLiteral(WRITE_SETTINGS),
+            QDir::currentPath(), QString::fromLatin1(others)});
+    // The other's new bytes are in; it is about to shorten the file.
+    QTRY_VERIFY_WITH_TIMEOUT(bytesOf(kFile).startsWith(others), 20000);
+
+    QVERIFY(w.FormClose(&w));
+    QVERIFY(other.waitForFinished(30000));
+    QVERIFY2(other.exitCode() == 0, other.readAllStandardError().constData());
+    QCOMPARE(bytesOf(kFile), kOwnFileAt4_2);
+    QCOMPARE(bytesOf("autre-nom"), kOwnFileAt4_2);
+}
+
+namespace {
+
+// Sets or clears the append-only flag of the current folder; the error, if
+// the file system or the user cannot.
+int setAppendOnly(bool on)
+{
+    const int folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int flags = 0;
+    int error = 0;
+    if (folder < 0 || ::ioctl(folder, FS_IOC_GETFLAGS, &flags) != 0)
+        error = errno;
+    flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
+    if (error == 0 && ::ioctl(folder, FS_IOC_SETFLAGS, &flags) != 0)
+        error = errno;
+    if (folder >= 0)
+        ::close(folder);
+    return error;
+}
+
+} // namespace
+
+// A folder that takes new files but lets none be renamed or removed: the file
+// is written under its own name, and nothing else stays.
+void ForeignFilesTest::appendOnlyFolder_data()
+{
+    QTest::addColumn<bool>("existing");
+    QTest::newRow("file rewritten in place") << true;
+    QTest::newRow("new file") << false;
+}
+
+void ForeignFilesTest::appendOnlyFolder()
+{
+    QFETCH(bool, existing);
+    if (existing)
+        write(kFile, kOwnFile);
+    TBase w;
+    w.Distance->setText("4.2");
+    if (const int error = setAppendOnly(true))
+        QSKIP(qPrintable(QStringLiteral("no append-only folder here: %1").arg(std::strerror(error))));
+    const bool closed = w.FormClose(&w);
+    QCOMPARE(setAppendOnly(false), 0);
+
+    QVERIFY(closed);
+    QCOMPARE(bytesOf(kFile),
+        existing ? kOwnFileAt4_2 : QByteArray(kDefaultSettingsFile).replace("\r\n10\r\n", "\r\n4.2\r\n"));
+    QCOMPARE(
+        QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList{kFile});
 }
 
 QTEST_MAIN(ForeignFilesTest)

@@ -139,8 +139,9 @@ private slots:
             QVERIFY(SetFileTime(file, nullptr, nullptr, &dayOld));
             CloseHandle(file);
         }
-        settings_file::writeBytes(file_, kNew);
-        settings_file::keepBackup(file_, kOld);
+        writeFile(file_, kOld);
+        QVERIFY(
+            !settings_file::save(file_, kNew, settings_file::Found{settings_file::Found::State::Read, kOld, false}));
         QCOMPARE(entries(folder_->path()),
             QStringList({".profchamp-Autre.txt.00a3f9", ".profchamp-UserCfg.txt.00c5d2", "UserCfg.txt",
                 "UserCfg.txt.00a3f9", "UserCfg.txt.backup", "UserCfg.txt.bak"}));
@@ -185,12 +186,13 @@ private slots:
         } else if (kind == "device") {
             path = "NUL";
         }
-        const std::optional<QByteArray> read = settings_file::readBytes(path);
+        const settings_file::Found read = settings_file::read(path);
         if (kind == "file" && size <= settings_file::kMaxBytes) {
-            QVERIFY(read.has_value());
-            QCOMPARE(*read, content);
+            QCOMPARE(read.state, settings_file::Found::State::Read);
+            QCOMPARE(read.bytes, content);
         } else {
-            QVERIFY(!read.has_value());
+            QCOMPARE(read.state,
+                kind == "missing" ? settings_file::Found::State::Nothing : settings_file::Found::State::Unread);
         }
     }
 
@@ -198,18 +200,22 @@ private slots:
     {
         const QByteArray odd("ligne\rsans\0fin\n\xff", 16);
         // Another instance has written its settings since this one read odd.
-        writeFile(file_, kNew);
+        writeFile(file_, kOld);
         writeFile(file_ + ".bak", kOld);
-        settings_file::keepBackup(file_, odd);
+        QVERIFY(!settings_file::save(file_, kNew, settings_file::Found{settings_file::Found::State::Read, odd, false}));
         QCOMPARE(contentOf(file_ + ".bak"), odd);
         QCOMPARE(contentOf(file_), kNew);
         QCOMPARE(entries(folder_->path()), QStringList({"UserCfg.txt", "UserCfg.txt.bak"}));
     }
 
-    void backupOfAMissingFileIsReported()
+    // A file that could not be read at start is copied as it is at close.
+    void unreadFileIsCopiedFirst()
     {
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, settings_file::copyBackup(file_));
-        QCOMPARE(entries(folder_->path()), QStringList());
+        const QByteArray large = QByteArray("x").repeated(settings_file::kMaxBytes + 1);
+        writeFile(file_, large);
+        QVERIFY(!settings_file::save(file_, kNew, settings_file::read(file_)));
+        QCOMPARE(contentOf(file_ + ".bak"), large);
+        QCOMPARE(contentOf(file_), kNew);
     }
 };
 

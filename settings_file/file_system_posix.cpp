@@ -1,0 +1,306 @@
+// The settings file's calls on a POSIX system, each one call (or, for the
+// attributes, one job) that returns errno.
+#include "settings_file/file_system.h"
+
+#include "settings_file/file_attributes_posix.h"
+#include "settings_file/system_reason_posix.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <climits>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+#if defined(__linux__)
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#endif
+
+namespace settings_file {
+
+namespace {
+
+QByteArray encoded(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+Error lastError()
+{
+    return errno;
+}
+
+int descriptorOf(Handle file)
+{
+    return static_cast<int>(file);
+}
+
+void fill(const struct stat& from, Status& status)
+{
+    status.kind = S_ISREG(from.st_mode) ? Status::Kind::Regular
+        : S_ISDIR(from.st_mode)         ? Status::Kind::Folder
+        : S_ISLNK(from.st_mode)         ? Status::Kind::Link
+                                        : Status::Kind::Other;
+    status.size = from.st_size;
+    status.links = static_cast<qint64>(from.st_nlink);
+    status.device = from.st_dev;
+    status.file = from.st_ino;
+    status.owner = from.st_uid;
+    status.group = from.st_gid;
+    status.mode = from.st_mode & 07777;
+    status.modified = from.st_mtime;
+}
+
+// Never follows a last link, never waits on a FIFO, never takes a terminal.
+constexpr int kOpenFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+class PosixFileSystem final : public FileSystem {
+public:
+    Error status(const QString& path, Status& status) override
+    {
+        struct stat found;
+        if (::lstat(encoded(path).constData(), &found) != 0)
+            return lastError();
+        fill(found, status);
+        return 0;
+    }
+
+    Error statusOf(Handle file, Status& status) override
+    {
+        struct stat found;
+        if (::fstat(descriptorOf(file), &found) != 0)
+            return lastError();
+        fill(found, status);
+        return 0;
+    }
+
+    Error readLink(const QString& path, QString& target) override
+    {
+        QByteArray bytes(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(encoded(path).constData(), bytes.data(), static_cast<size_t>(bytes.size()));
+        if (length < 0)
+            return lastError();
+        if (length >= bytes.size())
+            return ENAMETOOLONG;
+        bytes.truncate(length);
+        target = QFile::decodeName(bytes);
+        return 0;
+    }
+
+    Error mayWrite(const QString& path) override
+    {
+        return ::faccessat(AT_FDCWD, encoded(path).constData(), W_OK, AT_EACCESS) == 0 ? 0 : lastError();
+    }
+
+    Error folderLetsGo(const QString& folder, bool& letsGo) override
+    {
+        letsGo = true;
+#if defined(__linux__)
+        const int descriptor = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (descriptor < 0)
+            return lastError();
+        int flags = 0;
+        const int asked = ::ioctl(descriptor, FS_IOC_GETFLAGS, &flags);
+        const Error error = asked == 0 ? 0 : lastError();
+        ::close(descriptor);
+        // A file system with no such flags lets every name go.
+        if (error == ENOTTY || error == ENOTSUP || error == EOPNOTSUPP || error == EINVAL || error == ENOSYS)
+            return 0;
+        if (error != 0)
+            return error;
+        letsGo = (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) == 0;
+#else
+        (void)folder;
+#endif
+        return 0;
+    }
+
+    std::uint32_t currentUser() override
+    {
+        return ::geteuid();
+    }
+    qint64 now() override
+    {
+        return std::time(nullptr);
+    }
+
+    Error open(const QString& path, OpenMode mode, Handle& file) override
+    {
+        const int flags = mode == OpenMode::Read ? O_RDONLY
+            : mode == OpenMode::ReadWrite        ? O_RDWR
+                                                 : O_RDWR | O_CREAT | O_EXCL;
+        // 0666: the file creation mask and a default ACL of the folder make it
+        // what any new file is there.
+        const int descriptor = ::open(encoded(path).constData(), flags | kOpenFlags, 0666);
+        if (descriptor < 0)
+            return lastError();
+        file = descriptor;
+        return 0;
+    }
+
+    Error makeTemporary(const QString& folder, const QString& prefix, Handle& file, QString& path) override
+    {
+        static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        static std::mt19937 random(std::random_device{}());
+        std::uniform_int_distribution<int> letter(0, int(sizeof kLetters) - 2);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            QString candidate = folder + u'/' + prefix;
+            for (int i = 0; i < 6; ++i)
+                candidate += QLatin1Char(kLetters[letter(random)]);
+            const Error error = open(candidate, OpenMode::CreateNew, file);
+            if (error == EEXIST)
+                continue;
+            if (error == 0)
+                path = candidate;
+            return error;
+        }
+        return EEXIST;
+    }
+
+    Error read(Handle file, char* buffer, qint64 size, qint64& got) override
+    {
+        const ssize_t count = ::read(descriptorOf(file), buffer, static_cast<size_t>(size));
+        if (count < 0)
+            return lastError();
+        got = count;
+        return 0;
+    }
+
+    Error write(Handle file, qint64 offset, const char* data, qint64 size, qint64& written) override
+    {
+        // A size limit is EFBIG, SIGXFSZ being ignored (see catchTerminationSignals).
+        const ssize_t count = ::pwrite(descriptorOf(file), data, static_cast<size_t>(size), offset);
+        if (count < 0)
+            return lastError();
+        written = count;
+        return 0;
+    }
+
+    Error flush(Handle file) override
+    {
+        return ::fsync(descriptorOf(file)) == 0 ? 0 : lastError();
+    }
+
+    Error shorten(Handle file, qint64 size) override
+    {
+        return ::ftruncate(descriptorOf(file), size) == 0 ? 0 : lastError();
+    }
+
+    Error lock(Handle file) override
+    {
+        // Held by the open file itself (not the process), so that two saves in
+        // one process take turns too, and let go when it is closed.
+        struct flock whole = {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        return ::fcntl(descriptorOf(file), F_OFD_SETLKW, &whole) == 0 ? 0 : lastError();
+    }
+
+    Error close(Handle file) override
+    {
+        return ::close(descriptorOf(file)) == 0 ? 0 : lastError();
+    }
+
+    Error takeAttributes(const QString& original, Handle copy) override
+    {
+        return settings_file::takeAttributes(encoded(original), descriptorOf(copy));
+    }
+
+    Error setPermissions(Handle copy, std::uint32_t mode, std::int64_t owner, std::int64_t group) override
+    {
+        if (owner >= 0 && ::fchown(descriptorOf(copy), static_cast<uid_t>(owner), static_cast<gid_t>(group)) != 0)
+            return lastError();
+        return ::fchmod(descriptorOf(copy), mode) == 0 ? 0 : lastError();
+    }
+
+    Error replace(const QString& from, const QString& to, bool /*keepingAttributes*/) override
+    {
+        return ::rename(encoded(from).constData(), encoded(to).constData()) == 0 ? 0 : lastError();
+    }
+
+    Error flushFolder(const QString& folder) override
+    {
+        const int descriptor = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (descriptor < 0)
+            return lastError();
+        Error error = ::fsync(descriptor) == 0 ? 0 : lastError();
+        // Some file systems flush no folder: their names are on disk already.
+        if (error == EINVAL || error == ENOTSUP || error == EOPNOTSUPP)
+            error = 0;
+        ::close(descriptor);
+        return error;
+    }
+
+    Error remove(const QString& path) override
+    {
+        return ::unlink(encoded(path).constData()) == 0 ? 0 : lastError();
+    }
+
+    Error list(const QString& folder, const std::function<void(const QString&)>& found) override
+    {
+        DIR* entries = ::opendir(encoded(folder).constData());
+        if (!entries)
+            return lastError();
+        errno = 0;
+        while (const dirent* entry = ::readdir(entries)) {
+            const QByteArray name(entry->d_name);
+            if (name != "." && name != "..")
+                found(QFile::decodeName(name));
+            errno = 0;
+        }
+        const Error error = lastError();
+        ::closedir(entries);
+        return error;
+    }
+
+    bool isMissing(Error error) override
+    {
+        return error == ENOENT;
+    }
+    bool isInterrupted(Error error) override
+    {
+        return error == EINTR;
+    }
+    bool isRefusal(Error error) override
+    {
+        return error == EACCES || error == EPERM || error == ENOTSUP || error == EOPNOTSUPP || error == ENAMETOOLONG;
+    }
+    bool keepsNoPermissions(Error error) override
+    {
+        return error == ENOSYS;
+    }
+    Error diskFull() override
+    {
+        return ENOSPC;
+    }
+    Error tooLarge() override
+    {
+        return EFBIG;
+    }
+    Error linkLoop() override
+    {
+        return ELOOP;
+    }
+    Error accessDenied() override
+    {
+        return EACCES;
+    }
+    QString reason(Error error) override
+    {
+        return systemReason(static_cast<int>(error));
+    }
+};
+
+} // namespace
+
+FileSystem& platformFileSystem()
+{
+    static PosixFileSystem system;
+    return system;
+}
+
+} // namespace settings_file

@@ -1,0 +1,270 @@
+// The settings file's calls on Windows, each one call (or one job) that
+// returns GetLastError().
+#include "settings_file/file_system.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <windows.h>
+
+namespace settings_file {
+
+namespace {
+
+std::wstring wide(const QString& path)
+{
+    return QDir::toNativeSeparators(path).toStdWString();
+}
+
+Error lastError()
+{
+    return static_cast<Error>(GetLastError());
+}
+
+HANDLE handleOf(Handle file)
+{
+    return reinterpret_cast<HANDLE>(file);
+}
+
+// From 1601 to 1970, in seconds.
+constexpr qint64 kEpochDifference = 11644473600LL;
+
+qint64 secondsOf(const FILETIME& time)
+{
+    const ULONGLONG ticks = (ULONGLONG(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+    return qint64(ticks / 10000000ULL) - kEpochDifference;
+}
+
+Error fill(HANDLE file, Status& status)
+{
+    BY_HANDLE_FILE_INFORMATION information;
+    if (!GetFileInformationByHandle(file, &information))
+        return lastError();
+    // No pipe, console or device, which could block or never end.
+    const bool disk = GetFileType(file) == FILE_TYPE_DISK;
+    status.kind = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? Status::Kind::Folder
+        : disk                                                                   ? Status::Kind::Regular
+                                                                                 : Status::Kind::Other;
+    status.size = qint64((ULONGLONG(information.nFileSizeHigh) << 32) | information.nFileSizeLow);
+    status.links = information.nNumberOfLinks;
+    status.device = information.dwVolumeSerialNumber;
+    status.file = (ULONGLONG(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
+    status.owner = 0;
+    status.group = 0;
+    status.mode = 0;
+    status.modified = secondsOf(information.ftLastWriteTime);
+    return 0;
+}
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+class WindowsFileSystem final : public FileSystem {
+public:
+    // The system follows links itself: none is ever reported.
+    Error status(const QString& path, Status& status) override
+    {
+        const HANDLE file = CreateFileW(wide(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+            FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            return lastError();
+        const Error error = fill(file, status);
+        CloseHandle(file);
+        return error;
+    }
+
+    Error statusOf(Handle file, Status& status) override { return fill(handleOf(file), status); }
+
+    Error readLink(const QString&, QString&) override { return ERROR_NOT_A_REPARSE_POINT; }
+
+    Error mayWrite(const QString& path) override
+    {
+        const DWORD attributes = GetFileAttributesW(wide(path).c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES)
+            return lastError();
+        return (attributes & FILE_ATTRIBUTE_READONLY) != 0 ? ERROR_ACCESS_DENIED : 0;
+    }
+
+    Error folderLetsGo(const QString&, bool& letsGo) override
+    {
+        letsGo = true;
+        return 0;
+    }
+
+    std::uint32_t currentUser() override { return 0; }
+
+    qint64 now() override
+    {
+        FILETIME time;
+        GetSystemTimeAsFileTime(&time);
+        return secondsOf(time);
+    }
+
+    Error open(const QString& path, OpenMode mode, Handle& file) override
+    {
+        const DWORD access = mode == OpenMode::Read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
+        const DWORD disposition = mode == OpenMode::CreateNew ? CREATE_NEW : OPEN_EXISTING;
+        const HANDLE opened =
+            CreateFileW(wide(path).c_str(), access, kShareAll, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (opened == INVALID_HANDLE_VALUE)
+            return lastError();
+        file = reinterpret_cast<Handle>(opened);
+        return 0;
+    }
+
+    Error makeTemporary(const QString& folder, const QString& prefix, Handle& file, QString& path) override
+    {
+        static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        static std::mt19937 random(GetCurrentProcessId() * 2654435761u ^ GetTickCount());
+        std::uniform_int_distribution<int> letter(0, int(sizeof kLetters) - 2);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            QString candidate = folder + u'/' + prefix;
+            for (int i = 0; i < 6; ++i)
+                candidate += QLatin1Char(kLetters[letter(random)]);
+            const Error error = open(candidate, OpenMode::CreateNew, file);
+            if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
+                continue;
+            if (error == 0)
+                path = candidate;
+            return error;
+        }
+        return ERROR_FILE_EXISTS;
+    }
+
+    Error read(Handle file, char* buffer, qint64 size, qint64& got) override
+    {
+        DWORD count = 0;
+        if (!ReadFile(handleOf(file), buffer, DWORD(std::min<qint64>(size, 1 << 20)), &count, nullptr))
+            return lastError();
+        got = count;
+        return 0;
+    }
+
+    Error write(Handle file, qint64 offset, const char* data, qint64 size, qint64& written) override
+    {
+        OVERLAPPED at = {};
+        at.Offset = DWORD(quint64(offset) & 0xffffffffu);
+        at.OffsetHigh = DWORD(quint64(offset) >> 32);
+        DWORD count = 0;
+        if (!WriteFile(handleOf(file), data, DWORD(std::min<qint64>(size, 1 << 20)), &count, &at))
+            return lastError();
+        written = count;
+        return 0;
+    }
+
+    Error flush(Handle file) override { return FlushFileBuffers(handleOf(file)) ? 0 : lastError(); }
+
+    Error shorten(Handle file, qint64 size) override
+    {
+        FILE_END_OF_FILE_INFO end;
+        end.EndOfFile.QuadPart = size;
+        return SetFileInformationByHandle(handleOf(file), FileEndOfFileInfo, &end, sizeof end) ? 0 : lastError();
+    }
+
+    Error lock(Handle file) override
+    {
+        OVERLAPPED whole = {};
+        return LockFileEx(handleOf(file), LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole) ? 0 : lastError();
+    }
+
+    Error close(Handle file) override { return CloseHandle(handleOf(file)) ? 0 : lastError(); }
+
+    // ReplaceFileW keeps the old file's ACL, owner, attributes and streams.
+    Error takeAttributes(const QString&, Handle) override { return 0; }
+
+    // The new file has the folder's permissions.
+    Error setPermissions(Handle, std::uint32_t, std::int64_t, std::int64_t) override { return 0; }
+
+    // Written through: the new name is on disk before the call returns.
+    Error replace(const QString& from, const QString& to, bool keepingAttributes) override
+    {
+        if (!keepingAttributes)
+            return MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+                ? 0
+                : lastError();
+        // Without a backup name, a failed ReplaceFileW leaves the old file
+        // under its name. It has no write-through of its own: the file's
+        // flush commits the change of name with it.
+        if (!ReplaceFileW(wide(to).c_str(), wide(from).c_str(), nullptr, 0, nullptr, nullptr))
+            return lastError();
+        const HANDLE replaced = CreateFileW(
+            wide(to).c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (replaced == INVALID_HANDLE_VALUE)
+            return lastError();
+        const Error error = FlushFileBuffers(replaced) ? 0 : lastError();
+        CloseHandle(replaced);
+        return error;
+    }
+
+    // The replace was written through.
+    Error flushFolder(const QString&) override { return 0; }
+
+    Error remove(const QString& path) override { return DeleteFileW(wide(path).c_str()) ? 0 : lastError(); }
+
+    Error list(const QString& folder, const std::function<void(const QString&)>& found) override
+    {
+        WIN32_FIND_DATAW entry;
+        const HANDLE search = FindFirstFileW(wide(folder + QStringLiteral("/*")).c_str(), &entry);
+        if (search == INVALID_HANDLE_VALUE)
+            return lastError();
+        do {
+            const QString name = QString::fromWCharArray(entry.cFileName);
+            // A link or junction is never the program's temporary.
+            if (name != QLatin1String(".") && name != QLatin1String("..")
+                && (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
+                found(name);
+        } while (FindNextFileW(search, &entry));
+        const Error error = GetLastError() == ERROR_NO_MORE_FILES ? 0 : lastError();
+        FindClose(search);
+        return error;
+    }
+
+    bool isMissing(Error error) override { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
+    bool isInterrupted(Error) override { return false; }
+    bool isRefusal(Error error) override
+    {
+        switch (error) {
+        case ERROR_ACCESS_DENIED:
+        case ERROR_PRIVILEGE_NOT_HELD:
+        case ERROR_NOT_SUPPORTED:
+        case ERROR_FILENAME_EXCED_RANGE:
+        case ERROR_UNABLE_TO_REMOVE_REPLACED:
+        case ERROR_UNABLE_TO_MOVE_REPLACEMENT:
+        case ERROR_UNABLE_TO_MOVE_REPLACEMENT_2:
+            return true;
+        default:
+            return false;
+        }
+    }
+    bool keepsNoPermissions(Error) override { return false; }
+    Error diskFull() override { return ERROR_DISK_FULL; }
+    Error tooLarge() override { return ERROR_FILE_TOO_LARGE; }
+    Error linkLoop() override { return ERROR_CANT_RESOLVE_FILENAME; }
+    Error accessDenied() override { return ERROR_ACCESS_DENIED; }
+
+    // The system's own words for an error code, in the user's language.
+    QString reason(Error error) override
+    {
+        wchar_t* text = nullptr;
+        const DWORD length =
+            FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                nullptr, DWORD(error), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+        QString words =
+            length > 0 ? QString::fromWCharArray(text, int(length)).trimmed() : QStringLiteral("erreur %1").arg(error);
+        LocalFree(text);
+        while (words.endsWith(u'.'))
+            words.chop(1);
+        return words;
+    }
+};
+
+} // namespace
+
+FileSystem& platformFileSystem()
+{
+    static WindowsFileSystem system;
+    return system;
+}
+
+} // namespace settings_file

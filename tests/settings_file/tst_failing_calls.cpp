@@ -1,0 +1,415 @@
+// Every call the save and the start-up read make, failing in turn: the N-th
+// call of each kind fails with each error the system may give, and the folder
+// on disk must still be sound. The calls go to the platform's own file system,
+// all but the one that fails, so the same test runs on Linux and under Wine.
+#include "settings_file/settings_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <cerrno>
+#include <unistd.h>
+#endif
+
+using namespace settings_file;
+
+namespace {
+
+struct Injected {
+    const char* name;
+    Error error;
+};
+
+// What a disk, a file system or a permission may answer.
+const std::vector<Injected>& errors()
+{
+#if defined(_WIN32)
+    static const std::vector<Injected> list{{"I/O error", ERROR_IO_DEVICE}, {"disk full", ERROR_DISK_FULL},
+        {"access denied", ERROR_ACCESS_DENIED}, {"not supported", ERROR_NOT_SUPPORTED},
+        {"sharing violation", ERROR_SHARING_VIOLATION}};
+#else
+    static const std::vector<Injected> list{{"EIO", EIO}, {"ENOSPC", ENOSPC}, {"EACCES", EACCES}, {"ENOTSUP", ENOTSUP},
+        {"EINTR", EINTR}, {"ENOSYS", ENOSYS}};
+#endif
+    return list;
+}
+
+// The platform's file system, but for one call: the `failing`-th call of
+// `kind` is not made, and gives `error`. Counts the calls of each kind.
+class FailingFileSystem final : public FileSystem {
+public:
+    QMap<QString, int> calls;
+    QString kind;
+    int failing = 0;
+    Error error = 0;
+    bool failed = false;
+    // The folder takes new files but lets none be renamed or removed.
+    bool appendOnly = false;
+
+    Error status(const QString& path, Status& status) override
+    {
+        return fails("status") ? error : real().status(path, status);
+    }
+    Error statusOf(Handle file, Status& status) override
+    {
+        return fails("statusOf") ? error : real().statusOf(file, status);
+    }
+    Error readLink(const QString& path, QString& target) override
+    {
+        return fails("readLink") ? error : real().readLink(path, target);
+    }
+    Error mayWrite(const QString& path) override { return fails("mayWrite") ? error : real().mayWrite(path); }
+    Error folderLetsGo(const QString& folder, bool& letsGo) override
+    {
+        if (appendOnly) {
+            letsGo = false;
+            return 0;
+        }
+        return fails("folderLetsGo") ? error : real().folderLetsGo(folder, letsGo);
+    }
+    std::uint32_t currentUser() override { return real().currentUser(); }
+    qint64 now() override { return real().now(); }
+    Error open(const QString& path, OpenMode mode, Handle& file) override
+    {
+        return fails("open") ? error : real().open(path, mode, file);
+    }
+    Error makeTemporary(const QString& folder, const QString& prefix, Handle& file, QString& path) override
+    {
+        return fails("makeTemporary") ? error : real().makeTemporary(folder, prefix, file, path);
+    }
+    Error read(Handle file, char* buffer, qint64 size, qint64& got) override
+    {
+        return fails("read") ? error : real().read(file, buffer, size, got);
+    }
+    Error write(Handle file, qint64 offset, const char* data, qint64 size, qint64& written) override
+    {
+        return fails("write") ? error : real().write(file, offset, data, size, written);
+    }
+    Error flush(Handle file) override { return fails("flush") ? error : real().flush(file); }
+    Error shorten(Handle file, qint64 size) override { return fails("shorten") ? error : real().shorten(file, size); }
+    Error lock(Handle file) override { return fails("lock") ? error : real().lock(file); }
+    // A failed close has closed all the same.
+    Error close(Handle file) override
+    {
+        const Error closed = real().close(file);
+        return fails("close") ? error : closed;
+    }
+    Error takeAttributes(const QString& original, Handle copy) override
+    {
+        return fails("takeAttributes") ? error : real().takeAttributes(original, copy);
+    }
+    Error setPermissions(Handle copy, std::uint32_t mode, std::int64_t owner, std::int64_t group) override
+    {
+        return fails("setPermissions") ? error : real().setPermissions(copy, mode, owner, group);
+    }
+    Error replace(const QString& from, const QString& to, bool keepingAttributes) override
+    {
+        if (appendOnly)
+            return real().accessDenied();
+        return fails("replace") ? error : real().replace(from, to, keepingAttributes);
+    }
+    Error flushFolder(const QString& folder) override
+    {
+        return fails("flushFolder") ? error : real().flushFolder(folder);
+    }
+    Error remove(const QString& path) override
+    {
+        if (appendOnly)
+            return real().accessDenied();
+        return fails("remove") ? error : real().remove(path);
+    }
+    Error list(const QString& folder, const std::function<void(const QString&)>& found) override
+    {
+        return fails("list") ? error : real().list(folder, found);
+    }
+    bool isMissing(Error e) override { return real().isMissing(e); }
+    bool isInterrupted(Error e) override { return real().isInterrupted(e); }
+    bool isRefusal(Error e) override { return real().isRefusal(e); }
+    bool keepsNoPermissions(Error e) override { return real().keepsNoPermissions(e); }
+    Error diskFull() override { return real().diskFull(); }
+    Error tooLarge() override { return real().tooLarge(); }
+    Error linkLoop() override { return real().linkLoop(); }
+    Error accessDenied() override { return real().accessDenied(); }
+    QString reason(Error e) override { return real().reason(e); }
+
+private:
+    static FileSystem& real() { return platformFileSystem(); }
+    bool fails(const char* call)
+    {
+        const int number = ++calls[QString::fromLatin1(call)];
+        const bool now = kind == QLatin1String(call) && number == failing;
+        failed |= now;
+        return now;
+    }
+};
+
+const QByteArray kOld = QByteArray("12\r\n21\r\n0\r\n42\r\n36\r\n24\r\n0.02\r\n3\r\n2\r\n0.005\r\n2\r\n");
+const QByteArray kNew = "8\r\n11\r\n5\r\n\r\n\r\n\r\n\r\n10\r\n0\r\n\r\n1.5\r\n";
+const QByteArray kForeign = QByteArray("quelqu'un d'autre\n").repeated(20);
+const QByteArray kOlderBackup = "older backup";
+
+// How a save starts: what the folder holds and what was found at start.
+enum class Setup {
+    NewFile,       // nothing there: a new file
+    OurFile,       // our own settings, replaced whole
+    ForeignRead,   // somebody's file, read at start: kept as the backup first
+    ForeignUnread, // somebody's file that could not be read: copied as the backup
+    SecondName,    // a file with another name: rewritten in place
+};
+
+struct Folder {
+    std::unique_ptr<QTemporaryDir> directory = std::make_unique<QTemporaryDir>();
+    QString path(const QString& name) const { return directory->filePath(name); }
+};
+
+void put(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QMap<QString, QByteArray> snapshot(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        QFile file(dir.filePath(name));
+        files[name] = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<not a readable file>");
+    }
+    return files;
+}
+
+bool secondName(const QString& existing, const QString& other)
+{
+#if defined(_WIN32)
+    return CreateHardLinkW(QDir::toNativeSeparators(other).toStdWString().c_str(),
+        QDir::toNativeSeparators(existing).toStdWString().c_str(), nullptr);
+#else
+    return ::link(QFile::encodeName(existing).constData(), QFile::encodeName(other).constData()) == 0;
+#endif
+}
+
+// Lays the folder out for `setup`; returns what was found at start.
+Found lay(const Folder& folder, Setup setup)
+{
+    const QString file = folder.path(QStringLiteral("UserCfg.txt"));
+    switch (setup) {
+    case Setup::NewFile:
+        return Found{};
+    case Setup::OurFile:
+        put(file, kOld);
+        return Found{Found::State::Read, kOld, true};
+    case Setup::ForeignRead:
+        put(file, kForeign);
+        put(file + QStringLiteral(".bak"), kOlderBackup);
+        return Found{Found::State::Read, kForeign, false};
+    case Setup::ForeignUnread:
+        put(file, kForeign);
+        return Found{Found::State::Unread, {}, false};
+    case Setup::SecondName:
+        put(file, kOld);
+        if (!secondName(file, folder.path(QStringLiteral("autre-nom.txt"))))
+            qWarning("no second name could be made");
+        return Found{Found::State::Read, kOld, true};
+    }
+    return Found{};
+}
+
+QByteArray foundBytes(Setup setup)
+{
+    switch (setup) {
+    case Setup::NewFile:
+        return {};
+    case Setup::OurFile:
+    case Setup::SecondName:
+        return kOld;
+    case Setup::ForeignRead:
+    case Setup::ForeignUnread:
+        return kForeign;
+    }
+    return {};
+}
+
+const std::vector<std::pair<const char*, Setup>> kSetups{{"new file", Setup::NewFile}, {"our file", Setup::OurFile},
+    {"foreign file read", Setup::ForeignRead}, {"foreign file unread", Setup::ForeignUnread},
+    {"second name", Setup::SecondName}};
+
+// How many calls of each kind a save makes from `setup` when nothing fails.
+QMap<QString, int> callsOfASave(Setup setup)
+{
+    Folder folder;
+    const Found found = lay(folder, setup);
+    FailingFileSystem counting;
+    save(folder.path(QStringLiteral("UserCfg.txt")), kNew, found, counting);
+    return counting.calls;
+}
+
+QMap<QString, int> callsOfARead()
+{
+    Folder folder;
+    put(folder.path(QStringLiteral("UserCfg.txt")), kOld);
+    FailingFileSystem counting;
+    read(folder.path(QStringLiteral("UserCfg.txt")), counting);
+    return counting.calls;
+}
+
+} // namespace
+
+class FailingCallsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void saveStaysSound_data()
+    {
+        QTest::addColumn<int>("setup");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("failing");
+        QTest::addColumn<qint64>("error");
+        for (const auto& [setupName, setup] : kSetups) {
+            const QMap<QString, int> calls = callsOfASave(setup);
+            for (auto call = calls.cbegin(); call != calls.cend(); ++call)
+                for (int number = 1; number <= call.value(); ++number)
+                    for (const Injected& injected : errors())
+                        QTest::addRow("%s: %s #%d, %s", setupName, qPrintable(call.key()), number, injected.name)
+                            << int(setup) << call.key() << number << qint64(injected.error);
+        }
+    }
+
+    // The file holds the old bytes or the new ones, whole; the backup holds
+    // what was found wherever one is kept; no temporary stays; nothing else
+    // changes; and the save says it failed exactly when the new bytes are
+    // not there, with the system's reason.
+    void saveStaysSound()
+    {
+        QFETCH(int, setup);
+        QFETCH(QString, kind);
+        QFETCH(int, failing);
+        QFETCH(qint64, error);
+        const Setup how = Setup(setup);
+        Folder folder;
+        QVERIFY(folder.directory->isValid());
+        const Found found = lay(folder, how);
+        const QMap<QString, QByteArray> before = snapshot(folder.directory->path());
+        const QString file = folder.path(QStringLiteral("UserCfg.txt"));
+        FailingFileSystem system;
+        system.kind = kind;
+        system.failing = failing;
+        system.error = error;
+
+        const Failure failure = save(file, kNew, found, system);
+
+        QVERIFY(system.failed);
+        QMap<QString, QByteArray> after = snapshot(folder.directory->path());
+        const QByteArray now = after.value(QStringLiteral("UserCfg.txt"), QByteArray("<none>"));
+        const QByteArray old = how == Setup::NewFile ? QByteArray("<none>") : foundBytes(how);
+        QVERIFY2(now == kNew || now == old, now.constData());
+        // Only a failed flush of the folder leaves the new bytes in place
+        // while the save says they may not survive a power cut.
+        if (failure)
+            QVERIFY2(now == old || kind == QLatin1String("flushFolder"), qPrintable(*failure));
+        else
+            QCOMPARE(now, kNew);
+        if (failure)
+            QVERIFY2(failure->contains(platformFileSystem().reason(error)) && failure->contains(u"UserCfg.txt"),
+                qPrintable(*failure));
+
+        const QString backup = QStringLiteral("UserCfg.txt.bak");
+        const bool keepsBackup = how == Setup::ForeignRead || how == Setup::ForeignUnread;
+        if (keepsBackup && (!failure || after.contains(backup)))
+            QVERIFY2(after.value(backup) == foundBytes(how) || (failure && after.value(backup) == before.value(backup)),
+                after.value(backup).constData());
+        if (how == Setup::SecondName)
+            QCOMPARE(after.value(QStringLiteral("autre-nom.txt")), now);
+
+        // Nothing else: no temporary, no other name touched.
+        after.remove(QStringLiteral("UserCfg.txt"));
+        after.remove(QStringLiteral("autre-nom.txt"));
+        if (keepsBackup)
+            after.remove(backup);
+        QMap<QString, QByteArray> others = before;
+        others.remove(QStringLiteral("UserCfg.txt"));
+        others.remove(QStringLiteral("autre-nom.txt"));
+        others.remove(backup);
+        QCOMPARE(after, others);
+    }
+
+    void appendOnlyFolder_data()
+    {
+        QTest::addColumn<int>("setup");
+        for (const auto& [setupName, setup] : kSetups)
+            if (setup != Setup::ForeignUnread)
+                QTest::newRow(setupName) << int(setup);
+    }
+
+    // Where nothing may be renamed or removed, a temporary would stay for
+    // good: the files are written under their own names.
+    void appendOnlyFolder()
+    {
+        QFETCH(int, setup);
+        const Setup how = Setup(setup);
+        Folder folder;
+        const Found found = lay(folder, how);
+        FailingFileSystem system;
+        system.appendOnly = true;
+
+        const Failure failure = save(folder.path(QStringLiteral("UserCfg.txt")), kNew, found, system);
+
+        QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
+        QMap<QString, QByteArray> after = snapshot(folder.directory->path());
+        QCOMPARE(after.take(QStringLiteral("UserCfg.txt")), kNew);
+        if (how == Setup::ForeignRead)
+            QCOMPARE(after.take(QStringLiteral("UserCfg.txt.bak")), kForeign);
+        if (how == Setup::SecondName)
+            QCOMPARE(after.take(QStringLiteral("autre-nom.txt")), kNew);
+        QCOMPARE(after, (QMap<QString, QByteArray>()));
+    }
+
+    void readAtStart_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("failing");
+        QTest::addColumn<qint64>("error");
+        const QMap<QString, int> calls = callsOfARead();
+        for (auto call = calls.cbegin(); call != calls.cend(); ++call)
+            for (int number = 1; number <= call.value(); ++number)
+                for (const Injected& injected : errors())
+                    QTest::addRow("%s #%d, %s", qPrintable(call.key()), number, injected.name)
+                        << call.key() << number << qint64(injected.error);
+    }
+
+    // A file there is never taken for no file: it is read whole, or known as
+    // unread (and then kept as the backup at close).
+    void readAtStart()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, failing);
+        QFETCH(qint64, error);
+        Folder folder;
+        const QString file = folder.path(QStringLiteral("UserCfg.txt"));
+        put(file, kOld);
+        FailingFileSystem system;
+        system.kind = kind;
+        system.failing = failing;
+        system.error = error;
+
+        const Found found = read(file, system);
+
+        QVERIFY(found.state != Found::State::Nothing);
+        if (found.state == Found::State::Read)
+            QCOMPARE(found.bytes, kOld);
+        QCOMPARE(snapshot(folder.directory->path()).value(QStringLiteral("UserCfg.txt")), kOld);
+    }
+};
+
+QTEST_GUILESS_MAIN(FailingCallsTest)
+#include "tst_failing_calls.moc"
