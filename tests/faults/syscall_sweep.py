@@ -115,7 +115,8 @@ STRACE_NAMES = {"ENOTSUP": "EOPNOTSUPP"}
 STAT_CALLS = {"newfstatat", "statx", "fstat", "stat", "lstat"}
 OPEN_CALLS = {"openat", "open"}
 
-LINE = re.compile(r"^(\d+) (\w+)\((.*)$")
+# strace pads the process number to a common width.
+LINE = re.compile(r"^(\d+)\s+(\w+)\((.*)$")
 
 
 def kind_of_call(name, text):
@@ -148,7 +149,7 @@ def main_thread_calls(trace_path, pid):
     signalled = saving = False
     with open(trace_path, errors="replace") as trace:
         for line in trace:
-            if line.startswith(f"{pid} --- SIGTERM"):
+            if re.match(rf"{pid}\s+--- SIGTERM", line):
                 signalled = True
             match = LINE.match(line)
             if match and int(match.group(1)) == pid:
