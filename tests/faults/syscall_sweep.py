@@ -19,8 +19,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from program_runs import (BACKUP, RESTORED, SETTINGS, SKIP, TEMPORARY_PREFIX, Program, crlf, describe,  # noqa: E402
-                          report_problems, snapshot)
+from program_runs import (BACKUP, FAILURE_LINE, RESTORED, SETTINGS, SKIP, TEMPORARY_PREFIX, Program, crlf,  # noqa: E402
+                          describe, report_problems, snapshot)
 
 LINK = "UserCfg-lien.txt"
 # Only in the line 1 index is out of range, and there is a 12th line: the
@@ -107,9 +107,13 @@ ERRORS = {
     "ftruncate": ["EIO", "EINTR", "EPERM"],
     "readlink": ["EIO", "EACCES"],
     "readlinkat": ["EIO", "EACCES"],
-    "flock": ["EINTR"],
-    "fcntl": ["EINTR"],
+    "flock": ["EINTR", "ENOLCK"],
+    "fcntl": ["EINTR", "ENOLCK"],
+    # A file system without inode flags says ENOTTY.
+    "ioctl": ["ENOTTY", "EIO"],
 }
+# Calls that only tell the folder's name (the toolkit asks at start).
+NOT_ON_FILES = {"getcwd"}
 # Linux's ENOTSUP is EOPNOTSUPP, the only name strace knows it by.
 STRACE_NAMES = {"ENOTSUP": "EOPNOTSUPP"}
 STAT_CALLS = {"newfstatat", "statx", "fstat", "stat", "lstat"}
@@ -134,6 +138,8 @@ def kind_of_call(name, text):
 def is_named(text, folder):
     """A call on the settings file, its backup or the folder by name or by
     descriptor: what strace -P selects with named_paths()."""
+    # Every call relative to the working folder names it: that is not one.
+    text = re.sub(r"AT_FDCWD<[^>]*>", "AT_FDCWD", text)
     return bool(re.search(r'"(\./)?UserCfg\.txt(\.bak)?"|"\."', text)) or any(
         f"<{p}>" in text or f'"{p}"' in text for p in named_paths(folder)[4:])
 
@@ -168,18 +174,18 @@ def normalized(name, text, folder):
     return name + "(" + re.sub(r"\s+=.*$", "", text)
 
 
-def in_phases(named, named_folder, everything, full_folder):
-    """The calls of a trace restricted to names, each with the phase of the
-    same call in the full trace."""
-    full = [(normalized(name, text, full_folder), saving) for name, text, saving in everything]
+def align(named, named_folder, everything, full_folder):
+    """The calls of a trace restricted to names, each with the index of the
+    same call in the full trace (None if not found there)."""
+    full = [normalized(name, text, full_folder) for name, text, _ in everything]
     result = []
     position = 0
     for name, text, _ in named:
         key = normalized(name, text, named_folder)
-        found = next((i for i in range(position, len(full)) if full[i][0] == key), None)
+        found = next((i for i in range(position, len(full)) if full[i] == key), None)
         if found is not None:
             position = found + 1
-        result.append((name, text, full[position - 1][1] if position else False))
+        result.append((name, text, found))
     return result
 
 
@@ -211,6 +217,16 @@ class Sweep:
         self.root = root
         self.counter = itertools.count(1)
 
+    def find_defaults(self):
+        """What the program saves when it found nothing to read."""
+        case = self.case_folder()
+        folder = os.path.join(case, "folder")
+        Fixture("defaults").make(folder)
+        status, stderr = self.program.start(folder, os.path.join(case, "stderr")).end_at_once()
+        self.defaults = snapshot(folder).get(SETTINGS, {}).get("bytes")
+        if status != 0 or stderr or self.defaults is None:
+            raise SystemExit(f"a clean run in an empty folder ended with {status}: {stderr!r}")
+
     def case_folder(self):
         return os.path.join(self.root, f"run{next(self.counter)}")
 
@@ -238,31 +254,35 @@ class Sweep:
         commit = next((i for i, (name, text, _) in enumerate(everything)
                        if name.startswith("rename") and re.search(r', "(\./)?UserCfg\.txt"', text)), None)
         cases = []
-        seen = {}
-        for index, (name, text, saving) in enumerate(everything):
-            seen[name] = seen.get(name, 0) + 1
-            if TEMPORARY_PREFIX in text and not is_named(text, folder):
-                for error in ERRORS.get(kind_of_call(name, text), ["EIO"]):
-                    cases.append(Case(fixture, name, text, seen[name], False, error, saving,
-                                      commit is not None and index > commit))
 
         options = [option for path in named_paths(folder) for option in ("-P", path)]
         case, folder, before, trace, pid, status, stderr = self.traced_run(fixture, options)
-        named = main_thread_calls(trace, pid)
-        # The pipe is not among the names: the full trace says where the save
-        # begins, once both are lined up call by call.
-        named = in_phases(named, folder, everything, folder_of_full)
+        # Each call on a name, lined up with the same call in the full trace,
+        # which says where the save begins (the pipe is not among the names).
         seen = {}
-        commit_text = everything[commit][1] if commit is not None else None
-        past_commit = False
-        for name, text, saving in named:
+        aligned = set()
+        for name, text, index in align(main_thread_calls(trace, pid), folder, everything, folder_of_full):
             seen[name] = seen.get(name, 0) + 1
+            if index is not None:
+                aligned.add(index)
             if name not in ERRORS and name not in STAT_CALLS | OPEN_CALLS:
                 continue
+            saving = everything[index][2] if index is not None else True
             for error in ERRORS[kind_of_call(name, text)]:
-                cases.append(Case(fixture, name, text, seen[name], True, error, saving, past_commit))
-            if commit_text is not None and name.startswith("rename") and "UserCfg.txt\"" in text:
-                past_commit = True
+                cases.append(Case(fixture, name, text, seen[name], True, error, saving,
+                                  commit is not None and index is not None and index > commit))
+
+        # The rest, on temporaries or on names strace -P does not see (the
+        # second name of a rename): counted among all calls of the main thread.
+        seen = {}
+        for index, (name, text, saving) in enumerate(everything):
+            seen[name] = seen.get(name, 0) + 1
+            if index in aligned or name in NOT_ON_FILES or not (TEMPORARY_PREFIX in text or
+                                                                is_named(text, folder_of_full)):
+                continue
+            for error in ERRORS.get(kind_of_call(name, text), ["EIO"]):
+                cases.append(Case(fixture, name, text, seen[name], False, error, saving,
+                                  commit is not None and index > commit))
         return cases
 
     def run_case(self, case_):
@@ -282,15 +302,16 @@ class Sweep:
         if not os.path.exists(trace):
             raise SystemExit(f"strace did not run for {case_.title()}: {stderr}")
         injected = [text for name, text, _ in main_thread_calls(trace, run.pid) if "(INJECTED)" in text]
-        if not injected or (not case_.named and TEMPORARY_PREFIX not in injected[0]):
+        marker = TEMPORARY_PREFIX if TEMPORARY_PREFIX in case_.text else SETTINGS
+        if not injected or (not case_.named and marker not in injected[0]):
             shutil.rmtree(case, ignore_errors=True)
             return "missed", [f"the injection hit {injected[0][:100] if injected else 'nothing'}"]
-        problems = judge(fixture, before, snapshot(folder), status, stderr, case_.after_commit)
+        problems = judge(fixture, self.defaults, before, snapshot(folder), status, stderr, case_.after_commit)
         shutil.rmtree(case, ignore_errors=True)
         return ("failed" if problems else "held"), problems
 
 
-def judge(fixture, before, after, status, stderr, after_commit):
+def judge(fixture, defaults, before, after, status, stderr, after_commit):
     problems = []
     old = before.get(SETTINGS, {}).get("bytes")
     final = after.get(SETTINGS, {}).get("bytes")
@@ -305,6 +326,9 @@ def judge(fixture, before, after, status, stderr, after_commit):
         saved = True
         if fixture.backup_due and backup != old:
             problems.append(f"saved, but the file found at start was not kept as {BACKUP}")
+    elif final == defaults and old is not None and backup == old:
+        # The file found could not be read: kept aside, the defaults saved.
+        saved = True
     elif final == old:
         saved = False
     else:
@@ -326,7 +350,7 @@ def judge(fixture, before, after, status, stderr, after_commit):
             problems.append(f"{name} changed: {before.get(name)} -> {after.get(name)}")
     reported = report_problems(status, stderr, saved)
     # The new file in place but the folder not flushed: saying so is right.
-    if after_commit and saved and status == 1 and reported and not stderr.count("\n") > 1:
+    if after_commit and saved and status == 1 and FAILURE_LINE.match(stderr):
         reported = []
     return problems + reported
 
@@ -343,6 +367,7 @@ def main():
     started = time.monotonic()
     try:
         sweep = Sweep(program, root)
+        sweep.find_defaults()
         cases = []
         for fixture in FIXTURES:
             if wanted and fixture.name not in wanted:
