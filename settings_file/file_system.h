@@ -44,7 +44,8 @@ class FileSystem {
 public:
     virtual ~FileSystem() = default;
 
-    // What `path` names, a last link not followed (lstat).
+    // What `path` names, a last link not followed (lstat). Windows follows
+    // links itself and reports none.
     virtual Error status(const QString& path, Status& status) = 0;
     // What the open file is (fstat).
     virtual Error statusOf(Handle file, Status& status) = 0;
