@@ -10,6 +10,7 @@
 #
 # usage: syscall_sweep.py PROFCHAMP [FIXTURE...]
 import concurrent.futures
+import errno
 import itertools
 import os
 import re
@@ -23,9 +24,18 @@ from program_runs import (BACKUP, FAILURE_LINE, RESTORED, SETTINGS, SKIP, TEMPOR
                           describe, report_problems, snapshot)
 
 LINK = "UserCfg-lien.txt"
-# Only in the line 1 index is out of range, and there is a 12th line: the
-# file is not restored in full, so it is kept as the backup.
+# The line 1 index is out of range and there is a 12th line: the file is
+# not restored in full, so it is kept as the backup.
 NOT_RESTORED = b"99\n" + RESTORED.split(b"\n", 1)[1] + b"une ligne de trop, qui ne se perd pas\n"
+
+
+def set_attribute(path, name, value):
+    # Where the temporary folder takes none, the fixture goes without.
+    try:
+        os.setxattr(path, name, value)
+    except OSError as error:
+        if error.errno != errno.ENOTSUP:
+            raise
 
 
 class Fixture:
@@ -45,7 +55,7 @@ class Fixture:
         with open(other, "wb") as f:
             f.write(b"rien a voir\n")
         os.chmod(other, 0o640)
-        os.setxattr(other, "user.note", b"garder")
+        set_attribute(other, "user.note", b"garder")
         if self.content is None:
             return
         path = os.path.join(folder, SETTINGS)
@@ -53,20 +63,19 @@ class Fixture:
             f.write(self.content)
         os.chmod(path, self.mode)
         for name, value in self.attributes.items():
-            os.setxattr(path, name, value)
+            set_attribute(path, name, value)
         if self.link:
             os.link(path, os.path.join(folder, LINK))
 
 
 FIXTURES = [
-    Fixture("restored"),  # content set below
+    Fixture("restored", RESTORED),
     Fixture("not-restored", NOT_RESTORED, backup_due=True),
     # A second name: the file is rewritten in place, and shortened.
     Fixture("hard-linked", crlf(NOT_RESTORED), link=True, backup_due=True),
     Fixture("private", RESTORED, mode=0o600, attributes={"user.origine": b"essai"}),
     Fixture("absent"),
 ]
-FIXTURES[0].content = RESTORED
 
 # Per call, what the kernel could really answer there.
 ERRORS = {
@@ -230,7 +239,7 @@ class Sweep:
     def case_folder(self):
         return os.path.join(self.root, f"run{next(self.counter)}")
 
-    def traced_run(self, fixture, tracer_options, signal_at_once=True):
+    def traced_run(self, fixture, tracer_options):
         case = self.case_folder()
         folder = os.path.join(case, "folder")
         fixture.make(folder)
