@@ -305,6 +305,7 @@ def main():
     try:
         if part == "kill":
             seed = int(os.environ.get("PROFCHAMP_SEED", random.randrange(1 << 30)))
+            print(f"moments drawn with seed {seed} (PROFCHAMP_SEED={seed} draws them again)")
             stress.kill(seed)
         elif part == "instances":
             stress.instances()
