@@ -19,6 +19,8 @@ import sys
 import tempfile
 import time
 
+# Nothing compiled is left in the source tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from program_runs import (BACKUP, FAILURE_LINE, RESTORED, SETTINGS, SKIP, TEMPORARY_PREFIX, Program, crlf,  # noqa: E402
                           describe, report_problems, snapshot)
