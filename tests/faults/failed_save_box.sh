@@ -13,7 +13,11 @@ helpers=()
 program_pid=""
 
 cleanup() {
-    if [ -n "$program_pid" ]; then kill -9 "$program_pid" 2>/dev/null || true; fi
+    # The program first: strace killed would leave it running, untraced.
+    if [ -n "$program_pid" ]; then
+        kill -9 $(traced_program) 2>/dev/null || true
+        kill -9 "$program_pid" 2>/dev/null || true
+    fi
     for pid in "${helpers[@]}"; do kill "$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
     rm -rf "$work"
@@ -37,7 +41,7 @@ sed 's/$/\r/' "$work/found" >"$work/written"
 # The program strace runs (strace's first child may be its own probe).
 traced_program() {
     local child
-    for child in $(cat /proc/"$program_pid"/task/*/children); do
+    for child in $(cat /proc/"$program_pid"/task/*/children 2>/dev/null); do
         [ "$(readlink /proc/"$child"/exe)" = "$(realpath "$program")" ] && echo "$child" && return
     done
 }
@@ -54,9 +58,8 @@ run() {
     folder="$work/$case"
     mkdir -p "$folder"
     cp "$work/found" "$folder/UserCfg.txt"
-    # No session bus: its autolaunched daemon would outlive the program
-    # under strace -f.
-    # No warning of the toolkit's may pass for a report.
+    # No session bus (its autolaunched daemon would outlive the program under
+    # strace -f), and no warning of the toolkit's to pass for a report.
     (cd "$folder" && DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" XDG_RUNTIME_DIR="$work/runtime" \
         QT_QPA_PLATFORM=xcb exec strace -f -qqq -o "$work/$case.trace" "$@" -- \
         sh -c 'exec "$0" 2>"$1"' "$program" "$work/$case.stderr") &
