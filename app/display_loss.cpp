@@ -1,0 +1,76 @@
+// The warning is the only thing the toolkit does between noticing the broken
+// connection and ending the process, so a message handler is where the
+// settings can still be written.
+#include "app/display_loss.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QSemaphore>
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+#include <utility>
+
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+std::function<void()> saveOnLoss;
+std::atomic<bool> saveTaken{false};
+
+// The plugins' own words, unchanged since Qt 5: "The X11 connection broke
+// (error N). Did the X11 server die?", "The Wayland connection broke. Did the
+// Wayland compositor die?", "The Wayland connection experienced a fatal
+// error: ..." (a protocol error that makes the compositor cut us off).
+bool saysDisplayLost(QtMsgType type, const QString& message)
+{
+    return type == QtWarningMsg
+        && (message.startsWith(QLatin1String("The X11 connection broke"))
+            || message.startsWith(QLatin1String("The Wayland connection")));
+}
+
+void saveOnce()
+{
+    if (!saveTaken.exchange(true))
+        saveOnLoss();
+}
+
+// The window is only read from the GUI thread. The Wayland plugin may notice
+// the loss on its event reading thread: the GUI thread then saves, while the
+// warning waits for it a few seconds at most, in case the GUI thread is
+// itself stuck waiting for the display.
+void saveOnGuiThread()
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application)
+        return;
+    if (QThread::currentThread() == application->thread()) {
+        saveOnce();
+        return;
+    }
+    auto done = std::make_shared<QSemaphore>();
+    QMetaObject::invokeMethod(
+        application,
+        [done] {
+            saveOnce();
+            done->release();
+        },
+        Qt::QueuedConnection);
+    done->tryAcquire(1, 3000);
+}
+
+void onMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (saysDisplayLost(type, message))
+        saveOnGuiThread();
+    previousHandler(type, context, message);
+}
+
+} // namespace
+
+void saveWhenDisplayLost(std::function<void()> save)
+{
+    saveOnLoss = std::move(save);
+    previousHandler = qInstallMessageHandler(onMessage);
+}

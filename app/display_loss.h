@@ -1,0 +1,12 @@
+// The display going away under the program: the X server or the Wayland
+// compositor dies or stops. The toolkit's platform plugins then end the
+// process on the spot (xcb with exit, Wayland with _exit, so no atexit
+// handler or destructor runs), after one warning saying why.
+#pragma once
+
+#include <functional>
+
+// From now on, when the toolkit warns that its connection to the display is
+// broken, `save` runs once on the GUI thread, just before the toolkit ends the
+// program. Installed once the window exists.
+void saveWhenDisplayLost(std::function<void()> save);
