@@ -4,6 +4,7 @@
 #include "look/toolkit_pictures.h"
 #include "look/valdef_picture.h"
 #include "look/window_icon.h"
+#include "window/accessibility.h"
 #include "window/base.h"
 #include "window/catalogues.h"
 #include "window/fixed_size.h"
@@ -50,6 +51,7 @@ TEdit* inputBox(QWidget* parent, const QString& name)
 
 TBase::TBase()
 {
+    installAccessibleInterfaces();
     setWindowTitle(QStringLiteral("Profondeur de champ.   Ver 1.6"));
     // A dialog frame: title bar and close box, no minimise, maximise or sizing.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
@@ -141,6 +143,19 @@ void TBase::buildInputs()
     TaillePhS = place("TaillePhS", inputBox(group, QStringLiteral("Taille du photosite (mm)")), 116, 266, 73, 23);
     CoeffPhS = place("CoeffPhS", inputBox(group, QStringLiteral("Coefficient du photosite")), 220, 266, 32, 23);
     Panel2 = place("Panel2", new TPanel(QStringLiteral("x"), group), 198, 266, 15, 23);
+
+    // Each box is labelled by the caption before it; the imposed circle and the
+    // photosite are typed beside their radio entries.
+    Label1->setBuddy(Format);
+    FrmDiff->setBuddy(FrmH);
+    setAccessibleCaption(FrmV, FrmDiff);
+    Label2->setBuddy(Focale);
+    AutreFoc->setBuddy(FocDiff);
+    Label3->setBuddy(Ouverture);
+    Label4->setBuddy(Distance);
+    setAccessibleCaption(CConf, CalculCoC->button(1));
+    setAccessibleCaption(TaillePhS, CalculCoC->button(2));
+    setAccessibleCaption(CoeffPhS, CalculCoC->button(2));
     // Over the radio group's own caption, in the blue of the group boxes.
     Panel1 = place("Panel1", new TPanel(QStringLiteral("Cercle de confusion (mm)"), group), 12, 173, 154, 19);
     setTextColour(Panel1, kBlue);
@@ -175,6 +190,18 @@ void TBase::buildResults()
     FocEquival = place("FocEquival", resultBox(group, QStringLiteral("Focale équivalente en 24/36")), 206, 186, 72, 23);
     VitesseMin =
         place("VitesseMin", resultBox(group, QStringLiteral("Vitesse min pour éviter le flou")), 206, 216, 72, 23);
+
+    // Each result is labelled by the caption of its line.
+    Label5->setBuddy(HyperFoc);
+    Label13->setBuddy(Gr);
+    Label14->setBuddy(ChObjH);
+    setAccessibleCaption(ChObjV, Label14);
+    Label6->setBuddy(DistMin);
+    setAccessibleCaption(DistMax, Label6);
+    Label8->setBuddy(Profchamp);
+    Label9->setBuddy(CercleConf);
+    Label10->setBuddy(FocEquival);
+    Label11->setBuddy(VitesseMin);
 }
 
 void TBase::chainTabOrder()
