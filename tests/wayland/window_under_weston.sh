@@ -28,8 +28,10 @@ source "$(dirname "$0")/../lib/desktop.sh"
 source "$(dirname "$0")/../lib/wayland.sh"
 skip_unless_weston
 
-# The last value of a request in the client's protocol log, as "W H".
-last_request() { sed -n "s/.*-> xdg_[a-z_]*@[0-9]*\.$1(\(.*\))$/\1/p" "$work/program.log" | tail -n 1 | tr -d ','; }
+# The last value of a request in the client's protocol log, as "W H". The
+# log names objects as xdg_toplevel@14 up to libwayland 1.21 (Debian 12),
+# xdg_toplevel#14 later.
+last_request() { sed -n "s/.*-> xdg_[a-z_]*[@#][0-9]*\.$1(\(.*\))$/\1/p" "$work/program.log" | tail -n 1 | tr -d ','; }
 
 # ending SIGNAL: a fresh compositor and program in a fresh folder, the
 # compositor ended by SIGNAL once the window is on screen.
@@ -51,7 +53,7 @@ ending() {
 
     if [ "$signal" = TERM ]; then
         # The desktop entry's name, for the task bar's icon and grouping.
-        grep -q -- '-> xdg_toplevel@[0-9]*\.set_app_id("profchamp")' "$work/program.log" ||
+        grep -q -- '-> xdg_toplevel[@#][0-9]*\.set_app_id("profchamp")' "$work/program.log" ||
             fail "app_id is not profchamp: $(grep -o 'set_app_id(.*)' "$work/program.log")"
         # A fixed size, in the window geometry's terms: the client area, or the
         # client area with the toolkit's own title bar around it.
