@@ -7,7 +7,6 @@
 #include "window/accessibility.h"
 #include "window/base.h"
 #include "window/catalogues.h"
-#include "window/fixed_size.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -57,7 +56,6 @@ TBase::TBase()
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
         | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(680, 348);
-    refuseMaximiseOnWayland(this);
     // Its own colours and icon, whatever the desktop's theme; the controls
     // made next take the colours from the window.
     setPalette(designedPalette());
