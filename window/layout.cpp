@@ -1,6 +1,7 @@
 // The window as designed: every control at its place, with its caption,
 // colour, tab order and initial state.
 #include "look/designed_palette.h"
+#include "look/focus_ring_style.h"
 #include "look/toolkit_pictures.h"
 #include "look/valdef_picture.h"
 #include "look/window_icon.h"
@@ -46,6 +47,18 @@ TEdit* inputBox(QWidget* parent, const QString& name)
     return box;
 }
 
+// Every control the keyboard reaches shows a focus ring that stands out on
+// its colours. The lists have a style of their own that draws it too, which
+// their line is not to draw again.
+void giveFocusRings(QWidget* window)
+{
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        const bool takesFocus = qobject_cast<QAbstractButton*>(control) || qobject_cast<QLineEdit*>(control);
+        if (takesFocus && !qobject_cast<QComboBox*>(control->parentWidget()))
+            control->setStyle(focusRingStyle());
+    }
+}
+
 } // namespace
 
 TBase::TBase()
@@ -74,6 +87,7 @@ TBase::TBase()
     QApplication::setFont(font);
     buildControls();
     QApplication::setFont(applicationFont);
+    giveFocusRings(this);
     chainTabOrder();
     wireEvents();
     FormCreate(this);
