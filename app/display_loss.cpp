@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QObject>
 #include <QSemaphore>
 #include <QString>
 #include <QThread>
@@ -32,7 +33,7 @@ bool saysDisplayLost(QtMsgType type, const QString& message)
 
 void saveOnce()
 {
-    if (!saveTaken.exchange(true))
+    if (saveOnLoss && !saveTaken.exchange(true))
         saveOnLoss();
 }
 
@@ -69,8 +70,10 @@ void onMessage(QtMsgType type, const QMessageLogContext& context, const QString&
 
 } // namespace
 
-void saveWhenDisplayLost(std::function<void()> save)
+void saveWhenDisplayLost(QObject* context, std::function<void()> save)
 {
     saveOnLoss = std::move(save);
+    // Dropped with the window, on the GUI thread like every use of it.
+    QObject::connect(context, &QObject::destroyed, [] { saveOnLoss = nullptr; });
     previousHandler = qInstallMessageHandler(onMessage);
 }

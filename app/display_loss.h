@@ -6,7 +6,9 @@
 
 #include <functional>
 
-// From now on, when the toolkit warns that its connection to the display is
-// broken, `save` runs once on the GUI thread, just before the toolkit ends the
-// program. Installed once the window exists.
-void saveWhenDisplayLost(std::function<void()> save);
+class QObject;
+
+// From now on and as long as `context` lives, when the toolkit warns that its
+// connection to the display is broken, `save` runs once on the GUI thread,
+// just before the toolkit ends the program. Installed once the window exists.
+void saveWhenDisplayLost(QObject* context, std::function<void()> save);

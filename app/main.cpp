@@ -24,7 +24,7 @@ int main(int argc, char* argv[])
     Base.show();
     // The display gone (X server or compositor dead): the settings are kept as
     // at the end of a desktop session, before the toolkit ends the program.
-    saveWhenDisplayLost([&Base] { Base.FinDeSession(); });
+    saveWhenDisplayLost(&Base, [&Base] { Base.FinDeSession(); });
     // Ended from outside: the settings are kept as at the end of a desktop
     // session, and the program quits normally.
     return runUntilEnded(&Base, [&Base] { Base.FinDeSession(); });
