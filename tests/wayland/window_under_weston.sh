@@ -33,11 +33,13 @@ skip_unless_weston
 # xdg_toplevel#14 later.
 last_request() { sed -n "s/.*-> xdg_[a-z_]*[@#][0-9]*\.$1(\(.*\))$/\1/p" "$work/program.log" | tail -n 1 | tr -d ','; }
 
-# ending SIGNAL: a fresh compositor and program in a fresh folder, the
-# compositor ended by SIGNAL once the window is on screen.
+# ending SIGNAL [SEED]: a fresh compositor and program in a fresh folder
+# (holding SEED as UserCfg.txt if given), the compositor ended by SIGNAL once
+# the window is on screen.
 ending() {
-    local signal="$1" folder="$work/$1"
+    local signal="$1" seed="${2:-}" folder="$work/$1"
     mkdir -p "$folder/travail"
+    [ -z "$seed" ] || cp "$seed" "$folder/travail/UserCfg.txt"
     start_weston "$folder"
     (cd "$folder/travail" && exec env QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 "$program") >"$work/program.log" 2>&1 &
     program_pid=$!
@@ -78,9 +80,16 @@ ending() {
     [ -f "$settings" ] || fail "compositor ended by SIG$signal: no UserCfg.txt"
     [ "$(wc -l <"$settings")" -eq 11 ] && [ "$(grep -c $'\r$' "$settings")" -eq 11 ] ||
         fail "compositor ended by SIG$signal: UserCfg.txt is not eleven CR LF lines"
+    if [ -n "$seed" ]; then
+        [ "$(sed -n 8p "$settings")" = $'4.2\r' ] || fail "compositor ended by SIG$signal: the distance read at start is lost"
+    fi
     echo "compositor ended by SIG$signal: settings saved"
 }
 
+# No input can be typed on a headless compositor: the second run starts from
+# the first one's file, its distance changed and its lines ended the Unix way,
+# and has to write back that distance with the program's own line ends.
 ending TERM
-ending KILL
+sed '8s/.*/4.2/' "$work/TERM/travail/UserCfg.txt" | tr -d '\r' >"$work/seed"
+ending KILL "$work/seed"
 echo "window on weston: app_id profchamp, fixed size, saved when the compositor goes"
