@@ -155,6 +155,9 @@ void TBase::buildInputs()
     TaillePhS = place("TaillePhS", inputBox(group, QStringLiteral("Taille du photosite (mm)")), 116, 266, 73, 23);
     CoeffPhS = place("CoeffPhS", inputBox(group, QStringLiteral("Coefficient du photosite")), 220, 266, 32, 23);
     Panel2 = place("Panel2", new TPanel(QStringLiteral("x"), group), 198, 266, 15, 23);
+    // Over the radio group's own caption, in the blue of the group boxes.
+    Panel1 = place("Panel1", new TPanel(QStringLiteral("Cercle de confusion (mm)"), group), 12, 173, 154, 19);
+    setTextColour(Panel1, kBlue);
 
     // Each box is labelled by the caption before it; the imposed circle and the
     // photosite are typed beside their radio entries.
@@ -168,9 +171,6 @@ void TBase::buildInputs()
     setAccessibleCaption(CConf, CalculCoC->button(1));
     setAccessibleCaption(TaillePhS, CalculCoC->button(2));
     setAccessibleCaption(CoeffPhS, CalculCoC->button(2));
-    // Over the radio group's own caption, in the blue of the group boxes.
-    Panel1 = place("Panel1", new TPanel(QStringLiteral("Cercle de confusion (mm)"), group), 12, 173, 154, 19);
-    setTextColour(Panel1, kBlue);
 }
 
 void TBase::buildResults()
