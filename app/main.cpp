@@ -1,4 +1,5 @@
 // Program entry: the window, in French down to the toolkit's own texts.
+#include "app/display_loss.h"
 #include "app/standard_streams.h"
 #include "app/termination.h"
 #include "window/base.h"
@@ -21,6 +22,9 @@ int main(int argc, char* argv[])
         application.installTranslator(&toolkitTexts);
     TBase Base;
     Base.show();
+    // The display gone (X server or compositor dead): the settings are kept as
+    // at the end of a desktop session, and the status says whether they were.
+    saveWhenDisplayLost(&Base, [&Base] { return Base.FinDeSession(); });
     // Ended from outside: the settings are kept as at the end of a desktop
     // session; the status says whether they were.
     return runUntilEnded(&Base, [&Base] { return Base.FinDeSession(); });

@@ -24,8 +24,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # help page.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2 | fonts-liberation, xdg-utils")
-# The toolkit's own texts (the unexpected-error report) in French.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
+# The toolkit's own texts (the unexpected-error report) in French, and its
+# Wayland plugin, without which a Wayland session shows the window through
+# XWayland (blurred at fractional scales).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "calculette de profondeur de champ / depth-of-field calculator
 Une petite calculette pour photographes : on choisit un format de capteur,

@@ -1,8 +1,8 @@
 #include "look/whole_entries_style.h"
+#include "look/focus_ring_style.h"
 
 #include <QApplication>
 #include <QPointer>
-#include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOptionComboBox>
 
@@ -14,16 +14,17 @@ namespace {
 constexpr int kArrowWidth = 11;
 constexpr int kFrameMargin = 2;
 
-class WholeEntriesStyle : public QProxyStyle {
+// The lists draw the keyboard focus as the other controls do.
+class WholeEntriesStyle : public FocusRingStyle {
 public:
-    using QProxyStyle::QProxyStyle;
+    using FocusRingStyle::FocusRingStyle;
 
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
         const QWidget* widget) const override
     {
         const auto* box = qstyleoption_cast<const QStyleOptionComboBox*>(option);
         if (control != CC_ComboBox || box == nullptr || !box->editable)
-            return QProxyStyle::subControlRect(control, option, part, widget);
+            return FocusRingStyle::subControlRect(control, option, part, widget);
         const QRect whole = option->rect;
         QRect rect;
         switch (part) {
@@ -35,7 +36,7 @@ public:
                 whole.width() - kFrameMargin - kArrowWidth, whole.height() - 2 * kFrameMargin);
             break;
         default:
-            return QProxyStyle::subControlRect(control, option, part, widget);
+            return FocusRingStyle::subControlRect(control, option, part, widget);
         }
         return visualRect(option->direction, whole, rect);
     }

@@ -5,27 +5,49 @@
 
 #include "numbers/numbers.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace optics {
 
 namespace {
 
+// A step that fails on what one input holds, rather than on its arithmetic.
+struct FieldFailure : ZoneFailure {
+    FieldFailure(Field field, const char* what)
+        : ZoneFailure(what)
+        , field(field)
+    {
+    }
+    Field field;
+};
+
+long double readField(Field field, const std::string& text)
+{
+    try {
+        return numbers::readReal(text);
+    } catch (const numbers::ConversionError&) {
+        throw FieldFailure(field, "nombre illisible");
+    }
+}
+
 // Lengths, circles and coefficients that read as zero or negative cannot be
 // used: they would only lead to meaningless results further on.
-CheckedReal readPositive(const std::string& text)
+CheckedReal readPositive(Field field, const std::string& text)
 {
-    const long double value = numbers::readReal(text);
+    const long double value = readField(field, text);
     if (!(value > 0))
-        throw ZoneFailure("valeur nulle ou négative");
+        throw FieldFailure(field, "valeur nulle ou négative");
+    if (!std::isfinite(value))
+        throw FieldFailure(field, "valeur infinie");
     return value;
 }
 
 // A list with no selected entry (typed text) has no value to give.
-CheckedReal entryValue(std::span<const long double> catalogue, int index)
+CheckedReal entryValue(Field field, std::span<const long double> catalogue, int index)
 {
     if (index < 0 || index >= static_cast<int>(catalogue.size()))
-        throw ZoneFailure("aucune entrée choisie");
+        throw FieldFailure(field, "aucune entrée choisie");
     return catalogue[static_cast<std::size_t>(index)];
 }
 
@@ -45,18 +67,18 @@ Outcome compute(const Inputs& in, const Catalogues& catalogues, State& state)
     auto& texts = out.texts;
     // A side or the diagonal of a format: the other format's as last typed.
     const auto ofFormat = [&catalogues](std::span<const long double> catalogue, long double other, int index) {
-        return index == catalogues.otherFormatIndex ? CheckedReal(other) : entryValue(catalogue, index);
+        return index == catalogues.otherFormatIndex ? CheckedReal(other) : entryValue(Field::Format, catalogue, index);
     };
 
     try {
         if (in.focal == catalogues.otherFocalIndex)
-            state.focalMm = readPositive(in.typedFocal).value();
+            state.focalMm = readPositive(Field::TypedFocal, in.typedFocal).value();
         else
-            state.focalMm = entryValue(catalogues.focals, in.focal).value();
+            state.focalMm = entryValue(Field::Focal, catalogues.focals, in.focal).value();
 
         if (in.format == catalogues.otherFormatIndex) {
-            state.otherWidth = readPositive(in.typedWidth).value();
-            state.otherHeight = readPositive(in.typedHeight).value();
+            state.otherWidth = readPositive(Field::TypedWidth, in.typedWidth).value();
+            state.otherHeight = readPositive(Field::TypedHeight, in.typedHeight).value();
             const CheckedReal width = state.otherWidth;
             const CheckedReal height = state.otherHeight;
             state.otherDiagonal = sqrt(width * width + height * height).value();
@@ -73,11 +95,11 @@ Outcome compute(const Inputs& in, const Catalogues& catalogues, State& state)
             state.circleMm = (diagonal * 0.03L / fullFrameDiagonal).value();
             break;
         case 1:
-            state.circleMm = readPositive(in.imposedCircle).value();
+            state.circleMm = readPositive(Field::ImposedCircle, in.imposedCircle).value();
             break;
         case 2: {
-            const CheckedReal size = readPositive(in.photositeSize);
-            state.circleMm = (size * readPositive(in.photositeFactor)).value();
+            const CheckedReal size = readPositive(Field::PhotositeSize, in.photositeSize);
+            state.circleMm = (size * readPositive(Field::PhotositeFactor, in.photositeFactor)).value();
             break;
         }
         default:
@@ -94,17 +116,17 @@ Outcome compute(const Inputs& in, const Catalogues& catalogues, State& state)
             texts[SlowestShutter] = "1/" + numbers::integerText(shutter) + " s";
         texts[Circle] = numbers::fixedText(state.circleMm, 4) + " mm";
 
-        const CheckedReal aperture = entryValue(catalogues.apertures, in.aperture);
+        const CheckedReal aperture = entryValue(Field::Aperture, catalogues.apertures, in.aperture);
         state.hyperfocalM =
             (CheckedReal(state.focalMm) * state.focalMm / (aperture * 1000.0L * state.circleMm)).value();
         texts[Hyperfocal] = numbers::ChiffresSignif(3, state.hyperfocalM) + " m";
 
         try {
-            state.distanceM = numbers::readReal(in.distance);
+            state.distanceM = readField(Field::Distance, in.distance);
             const CheckedReal focalM = CheckedReal(state.focalMm) / 1000.0L;
             // The subject has to lie beyond the focal length.
             if (state.distanceM <= focalM.value())
-                throw ZoneFailure("sujet trop proche");
+                throw FieldFailure(Field::Distance, "sujet trop proche");
 
             const CheckedReal distance = state.distanceM;
             const CheckedReal hyper = state.hyperfocalM;
@@ -133,13 +155,15 @@ Outcome compute(const Inputs& in, const Catalogues& catalogues, State& state)
             const CheckedReal fieldHeight =
                 ofFormat(catalogues.heights, state.otherHeight, in.format) / magnification / 1000.0L;
             texts[FieldHeight] = numbers::ChiffresSignif(2, fieldHeight.value()) + " m";
-        } catch (const numbers::ConversionError&) {
+        } catch (const FieldFailure& failure) {
             failZoneB(out);
+            out.faulty = failure.field;
         } catch (const ZoneFailure&) {
             failZoneB(out);
         }
-    } catch (const numbers::ConversionError&) {
+    } catch (const FieldFailure& failure) {
         out.failed = Zone::A;
+        out.faulty = failure.field;
     } catch (const ZoneFailure&) {
         out.failed = Zone::A;
     }

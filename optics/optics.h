@@ -70,9 +70,27 @@ enum Result : std::size_t {
 
 enum class Zone { None, A, B };
 
+// The inputs a computation reads, as far as a failure can be laid at one.
+enum class Field {
+    None, // no single input: a step's arithmetic failed (overflow, division by zero)
+    Format,
+    Focal,
+    Aperture,
+    TypedFocal,
+    TypedWidth,
+    TypedHeight,
+    ImposedCircle,
+    PhotositeSize,
+    PhotositeFactor,
+    Distance,
+};
+
 struct Outcome {
     std::array<std::optional<std::string>, ResultCount> texts; // none: emptied by the failure
     Zone failed = Zone::None;
+    // The input that could not be read or used (unreadable, zero or negative,
+    // no entry chosen, subject within the focal length).
+    Field faulty = Field::None;
 };
 
 Outcome compute(const Inputs& inputs, const Catalogues& catalogues, State& state);

@@ -1,18 +1,69 @@
 // The depth-of-field computation on the window's inputs: the optics work out
 // the quantities and their texts, the window keeps the quantities and shows the
 // texts.
+#include "window/accessibility.h"
 #include "window/base.h"
 
 #include "optics/optics.h"
 
 #include <string>
 #include <tuple>
+#include <utility>
 
 namespace {
 
 std::string textOf(const TEdit* box)
 {
     return box->text().toStdString();
+}
+
+// Setting a box's text, even to the text it holds, repaints it and tells
+// screen readers it changed.
+void showText(TEdit* box, const QString& text)
+{
+    if (box->text() != text)
+        box->setText(text);
+}
+
+// What a screen reader says of an emptied result box.
+QString failureDescription(optics::Field faulty)
+{
+    const char* input = nullptr;
+    switch (faulty) {
+    case optics::Field::None:
+        return QStringLiteral("Calcul impossible : valeurs hors limites");
+    case optics::Field::Format:
+        input = "format du capteur";
+        break;
+    case optics::Field::Focal:
+        input = "longueur focale";
+        break;
+    case optics::Field::Aperture:
+        input = "ouverture";
+        break;
+    case optics::Field::TypedFocal:
+        input = "autre focale";
+        break;
+    case optics::Field::TypedWidth:
+        input = "largeur de l'autre format";
+        break;
+    case optics::Field::TypedHeight:
+        input = "hauteur de l'autre format";
+        break;
+    case optics::Field::ImposedCircle:
+        input = "cercle de confusion imposé";
+        break;
+    case optics::Field::PhotositeSize:
+        input = "taille du photosite";
+        break;
+    case optics::Field::PhotositeFactor:
+        input = "coefficient du photosite";
+        break;
+    case optics::Field::Distance:
+        input = "distance du sujet";
+        break;
+    }
+    return QStringLiteral("Calcul impossible : %1 invalide").arg(QString::fromUtf8(input));
 }
 
 } // namespace
@@ -47,13 +98,27 @@ void TBase::Calcul()
     // is emptied, so that no result of earlier inputs passes for a current one.
     const auto boxes = resultBoxes();
     static_assert(std::tuple_size_v<decltype(boxes)> == optics::ResultCount);
+    // Screen readers hear why a box is empty, and which input is at fault.
+    QString hyperfocalNote = Label12->text();
+    hyperfocalNote.remove(0, hyperfocalNote.indexOf(QLatin1Char(' ')) + 1);
+    const QString failure = failureDescription(outcome.faulty);
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         if (const auto& text = outcome.texts[i]) {
-            boxes[i]->setText(QString::fromStdString(*text));
+            showText(boxes[i], QString::fromStdString(*text));
             boxes[i]->setBackground(clCream);
+            setAccessibleDescriptionIfChanged(boxes[i], i == optics::Hyperfocal ? hyperfocalNote : QString());
         } else {
-            boxes[i]->clear();
+            showText(boxes[i], QString());
             boxes[i]->setBackground(clEchec);
+            setAccessibleDescriptionIfChanged(boxes[i], failure);
         }
     }
+    const std::pair<optics::Field, QWidget*> fields[] = {{optics::Field::Format, Format},
+        {optics::Field::Focal, Focale}, {optics::Field::Aperture, Ouverture}, {optics::Field::TypedFocal, FocDiff},
+        {optics::Field::TypedWidth, FrmH}, {optics::Field::TypedHeight, FrmV}, {optics::Field::ImposedCircle, CConf},
+        {optics::Field::PhotositeSize, TaillePhS}, {optics::Field::PhotositeFactor, CoeffPhS},
+        {optics::Field::Distance, Distance}};
+    for (const auto& [field, input] : fields)
+        setAccessibleDescriptionIfChanged(
+            input, field == outcome.faulty ? QStringLiteral("Valeur invalide") : QString());
 }

@@ -1,9 +1,11 @@
 // The window as designed: every control at its place, with its caption,
 // colour, tab order and initial state.
 #include "look/designed_palette.h"
+#include "look/focus_ring_style.h"
 #include "look/toolkit_pictures.h"
 #include "look/valdef_picture.h"
 #include "look/window_icon.h"
+#include "window/accessibility.h"
 #include "window/base.h"
 #include "window/catalogues.h"
 
@@ -45,10 +47,23 @@ TEdit* inputBox(QWidget* parent, const QString& name)
     return box;
 }
 
+// Every control the keyboard reaches shows a focus ring that stands out on
+// its colours. The lists have a style of their own that draws it too, which
+// their line is not to draw again.
+void giveFocusRings(QWidget* window)
+{
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        const bool takesFocus = qobject_cast<QAbstractButton*>(control) || qobject_cast<QLineEdit*>(control);
+        if (takesFocus && !qobject_cast<QComboBox*>(control->parentWidget()))
+            control->setStyle(focusRingStyle());
+    }
+}
+
 } // namespace
 
 TBase::TBase()
 {
+    installAccessibleInterfaces();
     setWindowTitle(QStringLiteral("Profondeur de champ.   Ver 1.6"));
     // A dialog frame: title bar and close box, no minimise, maximise or sizing.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
@@ -72,6 +87,7 @@ TBase::TBase()
     QApplication::setFont(font);
     buildControls();
     QApplication::setFont(applicationFont);
+    giveFocusRings(this);
     chainTabOrder();
     wireEvents();
     FormCreate(this);
@@ -142,6 +158,19 @@ void TBase::buildInputs()
     // Over the radio group's own caption, in the blue of the group boxes.
     Panel1 = place("Panel1", new TPanel(QStringLiteral("Cercle de confusion (mm)"), group), 12, 173, 154, 19);
     setTextColour(Panel1, kBlue);
+
+    // Each box is labelled by the caption before it; the imposed circle and the
+    // photosite are typed beside their radio entries.
+    Label1->setBuddy(Format);
+    FrmDiff->setBuddy(FrmH);
+    setAccessibleCaption(FrmV, FrmDiff);
+    Label2->setBuddy(Focale);
+    AutreFoc->setBuddy(FocDiff);
+    Label3->setBuddy(Ouverture);
+    Label4->setBuddy(Distance);
+    setAccessibleCaption(CConf, CalculCoC->button(1));
+    setAccessibleCaption(TaillePhS, CalculCoC->button(2));
+    setAccessibleCaption(CoeffPhS, CalculCoC->button(2));
 }
 
 void TBase::buildResults()
@@ -173,6 +202,18 @@ void TBase::buildResults()
     FocEquival = place("FocEquival", resultBox(group, QStringLiteral("Focale équivalente en 24/36")), 206, 186, 72, 23);
     VitesseMin =
         place("VitesseMin", resultBox(group, QStringLiteral("Vitesse min pour éviter le flou")), 206, 216, 72, 23);
+
+    // Each result is labelled by the caption of its line.
+    Label5->setBuddy(HyperFoc);
+    Label13->setBuddy(Gr);
+    Label14->setBuddy(ChObjH);
+    setAccessibleCaption(ChObjV, Label14);
+    Label6->setBuddy(DistMin);
+    setAccessibleCaption(DistMax, Label6);
+    Label8->setBuddy(Profchamp);
+    Label9->setBuddy(CercleConf);
+    Label10->setBuddy(FocEquival);
+    Label11->setBuddy(VitesseMin);
 }
 
 void TBase::chainTabOrder()

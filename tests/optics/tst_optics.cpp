@@ -297,40 +297,46 @@ void OpticsTest::zoneAFailure_data()
     QTest::addColumn<QStringList>("changes");
     QTest::addColumn<QStringList>("written"); // "Result=text" worked out before the failure
     QTest::addColumn<QStringList>("updated"); // the quantities changed on the way
+    QTest::addColumn<optics::Field>("faulty");
+    using optics::Field;
     const auto row = [](const char* name, const QStringList& changes, const QStringList& written,
-                         const QStringList& updated) { QTest::newRow(name) << changes << written << updated; };
+                         const QStringList& updated,
+                         Field faulty) { QTest::newRow(name) << changes << written << updated << faulty; };
 
-    row("other focal empty", {"focal=autre", "typedFocal="}, {}, {});
-    row("other focal unreadable", {"focal=autre", "typedFocal=5O"}, {}, {});
-    row("other focal zero", {"focal=autre", "typedFocal=0"}, {}, {});
-    row("other focal negative", {"focal=autre", "typedFocal=-50"}, {}, {});
-    row("other format empty", {"format=autre", "typedWidth=", "typedHeight="}, {}, {"focalMm"});
-    row("other format width zero", {"format=autre", "typedWidth=0", "typedHeight=24"}, {}, {"focalMm"});
+    row("other focal empty", {"focal=autre", "typedFocal="}, {}, {}, Field::TypedFocal);
+    row("other focal unreadable", {"focal=autre", "typedFocal=5O"}, {}, {}, Field::TypedFocal);
+    row("other focal zero", {"focal=autre", "typedFocal=0"}, {}, {}, Field::TypedFocal);
+    row("other focal negative", {"focal=autre", "typedFocal=-50"}, {}, {}, Field::TypedFocal);
+    row("other format empty", {"format=autre", "typedWidth=", "typedHeight="}, {}, {"focalMm"}, Field::TypedWidth);
+    row("other format width zero", {"format=autre", "typedWidth=0", "typedHeight=24"}, {}, {"focalMm"},
+        Field::TypedWidth);
     // The width is kept as soon as it is read.
     row("other format height negative", {"format=autre", "typedWidth=36", "typedHeight=-24"}, {},
-        {"focalMm", "otherWidth"});
-    row("other format both zero", {"format=autre", "typedWidth=0", "typedHeight=0"}, {}, {"focalMm"});
+        {"focalMm", "otherWidth"}, Field::TypedHeight);
+    row("other format both zero", {"format=autre", "typedWidth=0", "typedHeight=0"}, {}, {"focalMm"},
+        Field::TypedWidth);
     row("other format's diagonal overflows", {"format=autre", "typedWidth=1e4000", "typedHeight=1e4000"}, {},
-        {"focalMm", "otherWidth", "otherHeight"});
+        {"focalMm", "otherWidth", "otherHeight"}, Field::None);
     row("other format's sides square to nothing: no diagonal",
         {"format=autre", "typedWidth=1e-2480", "typedHeight=1e-2480"}, {},
-        {"focalMm", "otherWidth", "otherHeight", "otherDiagonal"});
-    row("imposed circle zero", {"focal=35", "mode=imposé", "imposedCircle=0"}, {"FocEquival=35 mm"}, {"focalMm"});
+        {"focalMm", "otherWidth", "otherHeight", "otherDiagonal"}, Field::None);
+    row("imposed circle zero", {"focal=35", "mode=imposé", "imposedCircle=0"}, {"FocEquival=35 mm"}, {"focalMm"},
+        Field::ImposedCircle);
     row("imposed circle negative", {"focal=35", "mode=imposé", "imposedCircle=-0.03"}, {"FocEquival=35 mm"},
-        {"focalMm"});
+        {"focalMm"}, Field::ImposedCircle);
     row("imposed circle with a comma", {"focal=35", "mode=imposé", "imposedCircle=0,03"}, {"FocEquival=35 mm"},
-        {"focalMm"});
+        {"focalMm"}, Field::ImposedCircle);
     row("photosite size zero", {"focal=35", "mode=photosite", "photositeSize=0", "photositeFactor=1.5"},
-        {"FocEquival=35 mm"}, {"focalMm"});
+        {"FocEquival=35 mm"}, {"focalMm"}, Field::PhotositeSize);
     row("photosite coefficient negative", {"focal=35", "mode=photosite", "photositeSize=0.0043", "photositeFactor=-1"},
-        {"FocEquival=35 mm"}, {"focalMm"});
+        {"FocEquival=35 mm"}, {"focalMm"}, Field::PhotositeFactor);
     row("photosite coefficient empty", {"focal=35", "mode=photosite", "photositeSize=0.0043", "photositeFactor="},
-        {"FocEquival=35 mm"}, {"focalMm"});
-    row("no format selected", {"format=aucun"}, {}, {"focalMm"});
-    row("no focal selected", {"focal=aucun"}, {}, {});
+        {"FocEquival=35 mm"}, {"focalMm"}, Field::PhotositeFactor);
+    row("no format selected", {"format=aucun"}, {}, {"focalMm"}, Field::Format);
+    row("no focal selected", {"focal=aucun"}, {}, {}, Field::Focal);
     row("no aperture selected", {"aperture=aucun"}, {"FocEquival=50 mm", "VitesseMin=1/55 s", "CercleConf=0.0300 mm"},
-        {"focalMm", "circleMm"});
-    row("equivalent focal beyond 64 bits", {"focal=autre", "typedFocal=1e19"}, {}, {"focalMm"});
+        {"focalMm", "circleMm"}, Field::Aperture);
+    row("equivalent focal beyond 64 bits", {"focal=autre", "typedFocal=1e19"}, {}, {"focalMm"}, Field::None);
 }
 
 void OpticsTest::zoneAFailure()
@@ -338,8 +344,10 @@ void OpticsTest::zoneAFailure()
     QFETCH(QStringList, changes);
     QFETCH(QStringList, written);
     QFETCH(QStringList, updated);
+    QFETCH(optics::Field, faulty);
     const Run run = computed(changes);
     QCOMPARE(run.outcome.failed, optics::Zone::A);
+    QCOMPARE(run.outcome.faulty, faulty);
     QCOMPARE(shown(run.outcome), onlyShown(written));
     QCOMPARE(changedQuantities(run.state), updated);
 }
@@ -348,9 +356,10 @@ void OpticsTest::zoneBFailure_data()
 {
     QTest::addColumn<QStringList>("changes");
     QTest::addColumn<QStringList>("updated");
-    const auto row = [](const char* name, const QStringList& changes, const QStringList& updated) {
-        QTest::newRow(name) << changes << updated;
-    };
+    QTest::addColumn<optics::Field>("faulty");
+    using optics::Field;
+    const auto row = [](const char* name, const QStringList& changes, const QStringList& updated,
+                         Field faulty = Field::Distance) { QTest::newRow(name) << changes << updated << faulty; };
 
     const QStringList lens{"focalMm", "circleMm", "hyperfocalM"};
     const QStringList distance = lens + QStringList{"distanceM"};
@@ -360,20 +369,22 @@ void OpticsTest::zoneBFailure_data()
     row("at the focal length", {"distance=0.05"}, distance);
     row("negative", {"distance=-3"}, distance);
     row("zero", {"distance=0"}, distance);
-    row("near limit overflows", {"distance=1e4931"}, distance);
+    row("near limit overflows", {"distance=1e4931"}, distance, Field::None);
     // The near limit and the magnification are worked out, the subject's width
     // is not: nothing of zone B is shown.
     row("magnification underflows to 0 after the near limit",
         {"focal=autre", "typedFocal=1e-30", "mode=imposé", "imposedCircle=1e-33", "distance=1e4920"},
-        distance + QStringList{"nearM"});
+        distance + QStringList{"nearM"}, Field::None);
 }
 
 void OpticsTest::zoneBFailure()
 {
     QFETCH(QStringList, changes);
     QFETCH(QStringList, updated);
+    QFETCH(optics::Field, faulty);
     const Run run = computed(changes);
     QCOMPARE(run.outcome.failed, optics::Zone::B);
+    QCOMPARE(run.outcome.faulty, faulty);
     QCOMPARE(changedQuantities(run.state), updated);
 
     // Zone A shows what it shows with a good distance; the distance results go.

@@ -51,6 +51,12 @@ echo "Installed with: $(grep -c '^Setting up' "$tmp/install.log") packages set u
 in_root dpkg-query -W -f='${Status}\n' profchamp | grep -q 'install ok installed' || fail "profchamp not installed"
 in_root dpkg-query -W -f='${Status}\n' fonts-liberation2 | grep -q 'install ok installed' ||
   fail "the metric-compatible font did not come along"
+# Wayland sessions get the toolkit's Wayland plugin with the recommended
+# packages; installed without them, as here, the window still opens (below).
+dpkg-deb -f "$deb" Recommends | tr ',' '\n' | grep -qx ' *qt6-wayland' || fail "qt6-wayland is not recommended"
+if in_root dpkg-query -W -f='${Status}\n' qt6-wayland 2>/dev/null | grep -q 'install ok installed'; then
+  fail "qt6-wayland came along although recommended packages were left out"
+fi
 [ "$(readlink -f "$root/usr/bin/profchamp")" = "$root/usr/lib/profchamp/profchamp" ] || fail "/usr/bin/profchamp"
 launcher=$(sed -n 's/^Exec="\(.*\)"$/\1/p' "$root/usr/share/applications/profchamp.desktop")
 [ "$launcher" = /usr/lib/profchamp/profchamp-launch ] && [ -x "$root$launcher" ] || fail "menu entry runs '$launcher'"

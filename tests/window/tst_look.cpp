@@ -1,6 +1,6 @@
 // How the window looks on any desktop: its own icon, its own colours with
-// readable texts whatever the desktop's palette, and whole entries in the
-// closed lists.
+// readable texts whatever the desktop's palette, whole entries in the
+// closed lists, and a keyboard focus that shows on every control.
 #include "look/window_icon.h"
 #include "tests/support/controls.h"
 #include "tests/support/locale.h"
@@ -8,9 +8,12 @@
 #include "tests/support/working_folder.h"
 #include "window/base.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QImage>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QStyleOptionComboBox>
 #include <QTest>
 
@@ -116,6 +119,66 @@ bool alike(const QImage& a, const QImage& b)
     return total <= 4L * x.width() * x.height(); // at most 1 on average
 }
 
+// The keyboard focus as drawn: the pixels that the focus changes by at least
+// 3:1 (so that it shows at all), and the least contrast between one of them
+// and a neighbour that is not one of them (so that it shows against what lies
+// beside it). Inside a box's frame the focus brings the text cursor, which is
+// no focus ring: no pixel there counts as one, though they count as neighbours.
+struct FocusIndicator {
+    QList<QPoint> pixels;
+    double leastContrast = 0;
+    QColor leastInside, leastBeside;
+};
+
+FocusIndicator focusIndicator(const QImage& unfocused, const QImage& focused, const QRect& text)
+{
+    FocusIndicator indicator;
+    const QRect area = focused.rect();
+    QSet<QPair<int, int>> inIndicator;
+    for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x)
+            if (!text.contains(x, y) && contrast(focused.pixelColor(x, y), unfocused.pixelColor(x, y)) >= 3.0) {
+                indicator.pixels << QPoint(x, y);
+                inIndicator.insert({x, y});
+            }
+    indicator.leastContrast = 21;
+    for (const QPoint pixel : std::as_const(indicator.pixels))
+        for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+            const QPoint beside = pixel + step;
+            if (!area.contains(beside) || inIndicator.contains({beside.x(), beside.y()}))
+                continue;
+            const double ratio = contrast(focused.pixelColor(pixel), focused.pixelColor(beside));
+            if (ratio < indicator.leastContrast) {
+                indicator.leastContrast = ratio;
+                indicator.leastInside = focused.pixelColor(pixel);
+                indicator.leastBeside = focused.pixelColor(beside);
+            }
+        }
+    return indicator;
+}
+
+// Whether the pixels close around the middle of their bounds: some on its
+// left, right, above and below.
+bool enclose(const QList<QPoint>& pixels)
+{
+    QRect bounds;
+    for (const QPoint pixel : pixels)
+        bounds |= QRect(pixel, QSize(1, 1));
+    const QPoint centre = bounds.center();
+    bool left = false, right = false, above = false, below = false;
+    for (const QPoint pixel : pixels) {
+        if (std::abs(pixel.y() - centre.y()) <= 1) {
+            left = left || pixel.x() < centre.x();
+            right = right || pixel.x() > centre.x();
+        }
+        if (std::abs(pixel.x() - centre.x()) <= 1) {
+            above = above || pixel.y() < centre.y();
+            below = below || pixel.y() > centre.y();
+        }
+    }
+    return left && right && above && below;
+}
+
 } // namespace
 
 class LookTest : public QObject {
@@ -135,6 +198,8 @@ private slots:
     void designedColoursWhateverTheDesktop();
     void closedListsShowWholeEntries_data();
     void closedListsShowWholeEntries();
+    void focusRingStandsOut_data();
+    void focusRingStandsOut();
 
 private:
     QPalette desktopPalette_;
@@ -277,6 +342,65 @@ void LookTest::closedListsShowWholeEntries()
     QVERIFY(arrow.width() >= 10);
     QVERIFY(box->rect().contains(arrow));
     QVERIFY(!arrow.intersects(field));
+}
+
+void LookTest::focusRingStandsOut_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("distance"); // "dix" fails the distance results: orange boxes
+    const auto row = [](const char* name, const char* control, const char* distance) {
+        QTest::newRow(name) << QString::fromLatin1(control) << QString::fromLatin1(distance);
+    };
+    row("button on the grey face", "Fermer", "10");
+    row("radio entry", "CalculCoC[1]", "10");
+    row("white input box", "Distance", "10");
+    row("list", "Format", "10");
+    row("cream result box", "HyperFoc", "10");
+    row("orange result box", "DistMin", "dix");
+}
+
+void LookTest::focusRingStandsOut()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, distance);
+    InTemporaryDirectory directory;
+    TBase w;
+    w.Distance->setText(distance);
+    QWidget* target = control.startsWith(QStringLiteral("CalculCoC")) ? w.CalculCoC->button(control.mid(10, 1).toInt())
+                                                                      : ::control(w, control);
+    QVERIFY(target);
+    QVERIFY(showAndWaitActive(w));
+
+    // The control and a few pixels around it, with the focus or not (then on a
+    // button far away), as drawn once the keyboard has been used; but without
+    // the selection of the whole text that Tab brings to a box, which is no
+    // focus ring.
+    const QRect area(target->mapTo(&w, QPoint(-3, -3)), target->size() + QSize(6, 6));
+    w.setAttribute(Qt::WA_KeyboardFocusChange);
+    const auto drawnWithFocusOn = [&](QWidget* focused) {
+        focused->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+        return w.grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage unfocused = drawnWithFocusOn(w.Aide);
+    const QImage focused = drawnWithFocusOn(target);
+    QVERIFY(QApplication::focusWidget() == target || QApplication::focusWidget()->parentWidget() == target);
+    if (distance == "dix")
+        QCOMPARE(focused.pixelColor(area.width() / 2, area.height() / 2), clEchec);
+
+    QRect text;
+    if (auto* box = qobject_cast<QLineEdit*>(target))
+        text = QRect(box->mapTo(&w, QPoint(2, 2)) - area.topLeft(), box->size() - QSize(4, 4));
+    else if (auto* list = qobject_cast<QComboBox*>(target))
+        text = QRect(list->lineEdit()->mapTo(&w, QPoint(0, 0)) - area.topLeft(), list->lineEdit()->size());
+    const FocusIndicator ring = focusIndicator(unfocused, focused, text);
+    const QString where = QStringLiteral("%1 pixels, least %2:1 (%3 beside %4)")
+                              .arg(ring.pixels.size())
+                              .arg(ring.leastContrast, 0, 'f', 2)
+                              .arg(ring.leastInside.name(), ring.leastBeside.name());
+    qInfo("%s", qPrintable(where));
+    QVERIFY2(enclose(ring.pixels), qPrintable(where));
+    QVERIFY2(ring.leastContrast >= 3.0, qPrintable(where));
 }
 
 QTEST_MAIN(LookTest)

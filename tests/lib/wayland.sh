@@ -1,0 +1,27 @@
+# A Wayland compositor of a test's own, for end-to-end scripts to source:
+# weston on its headless back-end (no screen, no input), in a runtime folder
+# of its own. The sourcing script defines fail() and an array `helpers` whose
+# processes it ends at exit; desktop.sh's within() must be sourced first.
+
+# Ends the script as skipped (77) where weston is missing.
+skip_unless_weston() {
+    command -v weston >/dev/null 2>&1 || { echo "SKIP: weston is not installed (Debian package weston)"; exit 77; }
+}
+
+# start_weston FOLDER: weston in FOLDER/runtime, its log in FOLDER/weston.log.
+# Exports XDG_RUNTIME_DIR and WAYLAND_DISPLAY, and weston_pid.
+start_weston() {
+    local folder="$1" backend version
+    export XDG_RUNTIME_DIR="$folder/runtime"
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+    export WAYLAND_DISPLAY=wayland-test
+    # Weston 10 (Debian 12) names its back-ends by their module, weston 12
+    # and later (Debian 13 has 14) by a short name.
+    version=$(weston --version 2>/dev/null | sed -n 's/^weston \([0-9]*\).*/\1/p')
+    if [ "${version:-0}" -ge 12 ]; then backend=headless; else backend=headless-backend.so; fi
+    weston --backend="$backend" --socket="$WAYLAND_DISPLAY" --idle-time=0 --width=1024 --height=768 \
+        >"$folder/weston.log" 2>&1 &
+    weston_pid=$!
+    helpers+=("$weston_pid")
+    within 200 test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" || { cat "$folder/weston.log" >&2; fail "weston did not start"; }
+}

@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# The real program on a Wayland compositor (weston, headless) through the
+# toolkit's Wayland plugin: the window says which desktop entry it belongs to,
+# announces its fixed size, and when the compositor goes away, stopped or
+# killed, the inputs are saved as at any other ending.
+set -euo pipefail
+
+program="$1"
+work="$(mktemp -d)"
+helpers=()
+program_pid=""
+
+cleanup() {
+    if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
+    for pid in "${helpers[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    [ -s "$work/program.log" ] && grep -v '^\[' "$work/program.log" | sed 's/^/program: /' >&2
+    exit 1
+}
+
+source "$(dirname "$0")/../lib/desktop.sh"
+source "$(dirname "$0")/../lib/wayland.sh"
+skip_unless_weston
+
+# The last value of a request in the client's protocol log, as "W H". The
+# log names objects as xdg_toplevel@14 up to libwayland 1.21 (Debian 12),
+# xdg_toplevel#14 later.
+last_request() { sed -n "s/.*-> xdg_[a-z_]*[@#][0-9]*\.$1(\(.*\))$/\1/p" "$work/program.log" | tail -n 1 | tr -d ','; }
+
+# ending SIGNAL [SEED]: a fresh compositor and program in a fresh folder
+# (holding SEED as UserCfg.txt if given), the compositor ended by SIGNAL once
+# the window is on screen.
+ending() {
+    local signal="$1" seed="${2:-}" folder="$work/$1"
+    mkdir -p "$folder/travail"
+    [ -z "$seed" ] || cp "$seed" "$folder/travail/UserCfg.txt"
+    start_weston "$folder"
+    (cd "$folder/travail" && exec env QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 "$program") >"$work/program.log" 2>&1 &
+    program_pid=$!
+    # On screen: a buffer attached after the first configure was answered.
+    shown() { sed -n '/ack_configure/,$p' "$work/program.log" | grep -q 'attach(wl_buffer'; }
+    if ! within 300 shown; then
+        if grep -q 'platform plugin "wayland"' "$work/program.log"; then
+            echo "SKIP: the toolkit's Wayland plugin is not installed (Debian package qt6-wayland)"
+            exit 77
+        fi
+        fail "no window on the compositor"
+    fi
+
+    if [ "$signal" = TERM ]; then
+        # The desktop entry's name, for the task bar's icon and grouping.
+        grep -q -- '-> xdg_toplevel[@#][0-9]*\.set_app_id("profchamp")' "$work/program.log" ||
+            fail "app_id is not profchamp: $(grep -o 'set_app_id(.*)' "$work/program.log")"
+        # A fixed size, in the window geometry's terms: the client area, or the
+        # client area with the toolkit's own title bar around it.
+        local smallest largest geometry
+        smallest=$(last_request set_min_size)
+        largest=$(last_request set_max_size)
+        geometry=$(last_request set_window_geometry | cut -d' ' -f3-)
+        [ -n "$smallest" ] && [ "$smallest" = "$largest" ] ||
+            fail "not of fixed size: smallest '$smallest', largest '$largest'"
+        [ "$smallest" = "680 348" ] || [ "$smallest" = "$geometry" ] ||
+            fail "fixed at $smallest, window geometry $geometry"
+        read -r width height <<<"$geometry"
+        [ "$width" -ge 680 ] && [ "$height" -ge 348 ] && [ "$width" -le 700 ] && [ "$height" -le 400 ] ||
+            fail "window geometry $geometry around a 680 x 348 client area"
+    fi
+
+    kill -"$signal" "$weston_pid"
+    within 100 sh -c "! kill -0 $program_pid" || fail "still running 10 s after the compositor's SIG$signal"
+    local status=0
+    wait "$program_pid" || status=$?
+    program_pid=""
+    [ "$status" -eq 0 ] || fail "compositor ended by SIG$signal: status $status, though the settings were to be saved"
+    local settings="$folder/travail/UserCfg.txt"
+    [ -f "$settings" ] || fail "compositor ended by SIG$signal: no UserCfg.txt"
+    [ "$(wc -l <"$settings")" -eq 11 ] && [ "$(grep -c $'\r$' "$settings")" -eq 11 ] ||
+        fail "compositor ended by SIG$signal: UserCfg.txt is not eleven CR LF lines"
+    if [ -n "$seed" ]; then
+        [ "$(sed -n 8p "$settings")" = $'4.2\r' ] || fail "compositor ended by SIG$signal: the distance read at start is lost"
+    fi
+    echo "compositor ended by SIG$signal: settings saved"
+}
+
+# No input can be typed on a headless compositor: the second run starts from
+# the first one's file, its distance changed and its lines ended the Unix way,
+# and has to write back that distance with the program's own line ends.
+ending TERM
+sed '8s/.*/4.2/' "$work/TERM/travail/UserCfg.txt" | tr -d '\r' >"$work/seed"
+ending KILL "$work/seed"
+echo "window on weston: app_id profchamp, fixed size, saved when the compositor goes"

@@ -1,0 +1,309 @@
+// What a screen reader learns of the window through the toolkit's
+// accessibility interfaces: each control's role, name, value and caption, why
+// a result box is empty and which input is at fault, and no word of a result
+// that did not change.
+#include "tests/support/controls.h"
+#include "tests/support/locale.h"
+#include "tests/support/shown.h"
+#include "tests/support/worked_example.h"
+#include "tests/support/working_folder.h"
+#include "window/base.h"
+
+#include <QAccessible>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A control by name, the radio entries as "CalculCoC[i]".
+QWidget* named(const TBase& w, const QString& name)
+{
+    if (name.startsWith(QStringLiteral("CalculCoC[")))
+        return w.CalculCoC->button(name.mid(10, 1).toInt());
+    return control(w, name);
+}
+
+QAccessibleInterface* accessible(QWidget* widget)
+{
+    return QAccessible::queryAccessibleInterface(widget);
+}
+
+// A control's name, the radio entries as "CalculCoC[i]".
+QString nameOf(const TBase& w, const QObject* object)
+{
+    for (int i = 0; i < w.CalculCoC->count(); ++i)
+        if (object == w.CalculCoC->button(i))
+            return QStringLiteral("CalculCoC[%1]").arg(i);
+    return object ? object->objectName() : QStringLiteral("none");
+}
+
+// The controls that label this one, in order.
+QStringList captionsOf(const TBase& w, QWidget* widget)
+{
+    QStringList captions;
+    for (const auto& [label, relation] : accessible(widget)->relations(QAccessible::Label))
+        captions << nameOf(w, label->object());
+    return captions;
+}
+
+QString description(QWidget* widget)
+{
+    return accessible(widget)->text(QAccessible::Description);
+}
+
+// "Name=value": a box's text typed in full, a list's entry chosen ("#index")
+// or typed, the radio group's entry ("#index").
+void enter(TBase& w, const QString& assignment)
+{
+    const qsizetype equals = assignment.indexOf('=');
+    QWidget* input = control(w, assignment.left(equals));
+    const QString value = assignment.mid(equals + 1);
+    if (auto* group = dynamic_cast<TRadioGroup*>(input)) {
+        group->setItemIndex(value.mid(1).toInt());
+        w.CalculCoCClick(group);
+    } else if (auto* list = dynamic_cast<TComboBox*>(input)) {
+        if (value.startsWith('#')) {
+            list->setCurrentIndex(value.mid(1).toInt());
+            w.FormatChange(list);
+            w.FocaleChange(list);
+        } else {
+            QTest::keyClick(list->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(list->lineEdit(), value);
+        }
+    } else {
+        dynamic_cast<TEdit*>(input)->setText(value);
+    }
+}
+
+const QString kNote = QStringLiteral("plan net le plus proche pour une mise au point à l'infini.");
+const QString kInvalid = QStringLiteral("Valeur invalide");
+
+} // namespace
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { pinLocale(); }
+    void init()
+    {
+        directory_ = std::make_unique<InTemporaryDirectory>();
+        QVERIFY(directory_->isValid());
+        w_ = std::make_unique<TBase>();
+    }
+    void cleanup()
+    {
+        w_.reset();
+        directory_.reset();
+    }
+
+    void windowIsADialogNamedByItsTitle();
+    void controlsNamedAndLabelledByTheirCaptions_data();
+    void controlsNamedAndLabelledByTheirCaptions();
+    void listValueIsItsCurrentEntry();
+    void failedBoxSaysWhyAndMarksTheInputAtFault_data();
+    void failedBoxSaysWhyAndMarksTheInputAtFault();
+    void unchangedResultsAreNotSetAgain();
+
+private:
+    std::unique_ptr<InTemporaryDirectory> directory_;
+    std::unique_ptr<TBase> w_;
+};
+
+void AccessibilityTest::windowIsADialogNamedByItsTitle()
+{
+    QAccessibleInterface* window = accessible(w_.get());
+    QCOMPARE(window->role(), QAccessible::Dialog);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Profondeur de champ.   Ver 1.6"));
+}
+
+void AccessibilityTest::controlsNamedAndLabelledByTheirCaptions_data()
+{
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("captions"); // first the caption, then any other label
+    const auto row = [](const char* control, QAccessible::Role role, const char* name, const QStringList& captions) {
+        QTest::newRow(control) << int(role) << QString::fromUtf8(name) << captions;
+    };
+    row("Format", QAccessible::ComboBox, "Format du capteur", {"Label1"});
+    row("FrmH", QAccessible::EditableText, "Autre format, L (mm)", {"FrmDiff"});
+    row("FrmV", QAccessible::EditableText, "Autre format, H (mm)", {"FrmDiff"});
+    row("Focale", QAccessible::ComboBox, "Longueur focale de l'objectif", {"Label2"});
+    row("FocDiff", QAccessible::EditableText, "Autre focale (mm)", {"AutreFoc"});
+    row("Ouverture", QAccessible::ComboBox, "Ouverture sélectionnée", {"Label3"});
+    row("Distance", QAccessible::EditableText, "Distance du sujet (mètres)", {"Label4"});
+    row("CalculCoC", QAccessible::Grouping, "Cercle de confusion (mm)", {"GroupBox1"});
+    row("CalculCoC[0]", QAccessible::RadioButton, "Calculé (standard 30 µm pour le 24 x 36)", {"CalculCoC"});
+    row("CalculCoC[1]", QAccessible::RadioButton, "Imposé", {"CalculCoC"});
+    row("CalculCoC[2]", QAccessible::RadioButton, "Photosite", {"CalculCoC"});
+    row("CConf", QAccessible::EditableText, "Cercle de confusion imposé (mm)", {"CalculCoC[1]"});
+    row("TaillePhS", QAccessible::EditableText, "Taille du photosite (mm)", {"CalculCoC[2]"});
+    row("CoeffPhS", QAccessible::EditableText, "Coefficient du photosite", {"CalculCoC[2]"});
+    row("HyperFoc", QAccessible::EditableText, "Hyperfocale", {"Label5"});
+    row("Gr", QAccessible::EditableText, "Grandissement", {"Label13"});
+    row("ChObjH", QAccessible::EditableText, "Champ Objet, largeur", {"Label14"});
+    row("ChObjV", QAccessible::EditableText, "Champ Objet, hauteur", {"Label14"});
+    row("DistMin", QAccessible::EditableText, "Zone de netteté, de", {"Label6"});
+    row("DistMax", QAccessible::EditableText, "Zone de netteté, à", {"Label6"});
+    row("Profchamp", QAccessible::EditableText, "Profondeur de champ", {"Label8"});
+    row("CercleConf", QAccessible::EditableText, "Cercle de confusion", {"Label9"});
+    row("FocEquival", QAccessible::EditableText, "Focale équivalente en 24/36", {"Label10"});
+    row("VitesseMin", QAccessible::EditableText, "Vitesse min pour éviter le flou", {"Label11"});
+    row("Fermer", QAccessible::Button, "Fermer", {});
+    row("Aide", QAccessible::Button, "Aide", {});
+    row("ValDef", QAccessible::Button, "Valeurs par défaut", {});
+}
+
+void AccessibilityTest::controlsNamedAndLabelledByTheirCaptions()
+{
+    QFETCH(int, role);
+    QFETCH(QString, name);
+    QFETCH(QStringList, captions);
+    QWidget* widget = named(*w_, QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(widget);
+    QAccessibleInterface* iface = accessible(widget);
+    QVERIFY(iface && iface->isValid());
+    QCOMPARE(int(iface->role()), role);
+    QCOMPARE(iface->text(QAccessible::Name), name);
+    QCOMPARE(captionsOf(*w_, widget), captions);
+    // A caption whose buddy is the box also says it labels it.
+    auto* caption = captions.isEmpty() ? nullptr : control<QLabel>(*w_, captions.first());
+    if (caption && caption->buddy() == widget) {
+        const auto labelled = accessible(caption)->relations(QAccessible::Labelled);
+        QCOMPARE(labelled.size(), 1);
+        QCOMPARE(labelled.first().first->object(), widget);
+    }
+}
+
+void AccessibilityTest::listValueIsItsCurrentEntry()
+{
+    TBase& w = *w_;
+    for (TComboBox* list : {w.Format, w.Focale, w.Ouverture}) {
+        QCOMPARE(accessible(list)->text(QAccessible::Value), list->currentText());
+        QVERIFY(list->accessibleName() != list->currentText());
+    }
+    w.Ouverture->setCurrentIndex(2);
+    QCOMPARE(accessible(w.Ouverture)->text(QAccessible::Value), QStringLiteral("F/2"));
+    QCOMPARE(accessible(w.Ouverture)->text(QAccessible::Name), QStringLiteral("Ouverture sélectionnée"));
+}
+
+void AccessibilityTest::failedBoxSaysWhyAndMarksTheInputAtFault_data()
+{
+    QTest::addColumn<QStringList>("failing"); // "Input=value" in turn
+    QTest::addColumn<QStringList>("recovering");
+    QTest::addColumn<QStringList>("emptied");
+    QTest::addColumn<QString>("why");
+    QTest::addColumn<QString>("faulty"); // empty: no single input
+    const QStringList zoneB{"Gr", "ChObjH", "ChObjV", "DistMin", "DistMax", "Profchamp"};
+    const QStringList all = zoneB + QStringList{"HyperFoc", "CercleConf", "FocEquival", "VitesseMin"};
+    const auto row = [](const char* name, const QStringList& failing, const QStringList& recovering,
+                         const QStringList& emptied, const char* why, const char* faulty) {
+        QTest::newRow(name) << failing << recovering << emptied << QString::fromUtf8(why)
+                            << QString::fromLatin1(faulty);
+    };
+    row("distance unreadable", {"Distance=dix"}, {"Distance=10"}, zoneB,
+        "Calcul impossible : distance du sujet invalide", "Distance");
+    row("subject within the focal length", {"Distance=0.01"}, {"Distance=10"}, zoneB,
+        "Calcul impossible : distance du sujet invalide", "Distance");
+    row("other focal zero", {"Focale=#21", "FocDiff=0"}, {"FocDiff=50"}, all,
+        "Calcul impossible : autre focale invalide", "FocDiff");
+    row("other format's height empty", {"Format=#12", "FrmH=36", "FrmV="}, {"FrmV=24"}, all,
+        "Calcul impossible : hauteur de l'autre format invalide", "FrmV");
+    row("aperture typed, no entry", {"Ouverture=F/3"}, {"Ouverture=#5"},
+        {"Gr", "ChObjH", "ChObjV", "DistMin", "DistMax", "Profchamp", "HyperFoc"},
+        "Calcul impossible : ouverture invalide", "Ouverture");
+    row("imposed circle with a comma", {"CalculCoC=#1", "CConf=0,03"}, {"CConf=0.03"},
+        {"Gr", "ChObjH", "ChObjV", "DistMin", "DistMax", "Profchamp", "HyperFoc", "CercleConf", "VitesseMin"},
+        "Calcul impossible : cercle de confusion imposé invalide", "CConf");
+    row("photosite coefficient negative", {"CalculCoC=#2", "TaillePhS=0.0043", "CoeffPhS=-1"}, {"CoeffPhS=1.5"},
+        {"Gr", "ChObjH", "ChObjV", "DistMin", "DistMax", "Profchamp", "HyperFoc", "CercleConf", "VitesseMin"},
+        "Calcul impossible : coefficient du photosite invalide", "CoeffPhS");
+    row("shutter time beyond 64 bits", {"CalculCoC=#1", "CConf=1e3000"}, {"CConf=0.03"},
+        {"Gr", "ChObjH", "ChObjV", "DistMin", "DistMax", "Profchamp", "HyperFoc", "CercleConf", "VitesseMin"},
+        "Calcul impossible : valeurs hors limites", "");
+}
+
+void AccessibilityTest::failedBoxSaysWhyAndMarksTheInputAtFault()
+{
+    QFETCH(QStringList, failing);
+    QFETCH(QStringList, recovering);
+    QFETCH(QStringList, emptied);
+    QFETCH(QString, why);
+    QFETCH(QString, faulty);
+    TBase& w = *w_;
+    const QList<QWidget*> inputs{
+        w.Format, w.Focale, w.Ouverture, w.Distance, w.FocDiff, w.FrmH, w.FrmV, w.CConf, w.TaillePhS, w.CoeffPhS};
+    const auto checkNoFailureSaid = [&] {
+        for (TEdit* box : w.resultBoxes()) {
+            QVERIFY2(!box->text().isEmpty(), qPrintable(box->objectName()));
+            QCOMPARE(description(box), box == w.HyperFoc ? kNote : QString());
+        }
+        for (QWidget* input : inputs)
+            QVERIFY2(description(input).isEmpty(), qPrintable(input->objectName()));
+    };
+    checkNoFailureSaid();
+
+    for (const QString& assignment : failing)
+        enter(w, assignment);
+    for (TEdit* box : w.resultBoxes()) {
+        const bool failed = emptied.contains(box->objectName());
+        QVERIFY2(box->text().isEmpty() == failed, qPrintable(box->objectName()));
+        QCOMPARE(box->background(), failed ? clEchec : clCream);
+        QCOMPARE(description(box), failed ? why : box == w.HyperFoc ? kNote : QString());
+    }
+    for (QWidget* input : inputs)
+        QCOMPARE(description(input), input->objectName() == faulty ? kInvalid : QString());
+
+    for (const QString& assignment : recovering)
+        enter(w, assignment);
+    checkNoFailureSaid();
+}
+
+void AccessibilityTest::unchangedResultsAreNotSetAgain()
+{
+    TBase& w = *w_;
+    QVERIFY(showAndWaitExposed(w));
+    QCoreApplication::processEvents();
+    // What the subject distance does not change.
+    const QList<TEdit*> unchanged{w.HyperFoc, w.CercleConf, w.FocEquival, w.VitesseMin};
+    QList<QObject*> painted;
+    struct PaintWatch : QObject {
+        QList<QObject*>* painted;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                painted->append(watched);
+            return false;
+        }
+    } watch;
+    watch.painted = &painted;
+    for (TEdit* box : w.resultBoxes()) {
+        box->installEventFilter(&watch);
+        // Setting a text, even the same, puts the cursor at its end.
+        box->setCursorPosition(0);
+    }
+    QCoreApplication::processEvents();
+    painted.clear();
+
+    QTest::keyClick(w.Distance, Qt::Key_5);
+    QCoreApplication::processEvents();
+    QCOMPARE(w.Distance->text(), QStringLiteral("105"));
+    QVERIFY(w.DistMin->text() != workedExampleText(QStringLiteral("DistMin")));
+
+    // The changed results are set and repainted, the others are left alone. (The
+    // toolkit tells screen readers of a text set, changed or not; offscreen it has
+    // no screen reader to tell, which the end-to-end tests have.)
+    QVERIFY(painted.contains(w.DistMin));
+    QVERIFY(w.DistMin->cursorPosition() > 0);
+    for (TEdit* box : unchanged) {
+        QVERIFY2(!painted.contains(box), qPrintable(box->objectName()));
+        QVERIFY2(box->cursorPosition() == 0, qPrintable(box->objectName()));
+    }
+}
+
+QTEST_MAIN(AccessibilityTest)
+#include "tst_accessibility.moc"
