@@ -6,14 +6,12 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QObject>
-#include <QSemaphore>
 #include <QString>
 #include <QThread>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <utility>
 
 namespace {
@@ -33,48 +31,41 @@ bool saysDisplayLost(QtMsgType type, const QString& message)
             || message.startsWith(QLatin1String("The Wayland connection")));
 }
 
-bool saveOnce()
+// On the GUI thread, where the window may be read: the inputs saved, then the
+// end, with the status a termination signal gives. Once only: a second warning
+// finds the first one saving.
+void saveAndEnd()
 {
-    return saveOnLoss && !saveTaken.exchange(true) && saveOnLoss();
-}
-
-// The window is only read from the GUI thread. The Wayland plugin may notice
-// the loss on its event reading thread: the GUI thread then saves, while the
-// warning waits for it a few seconds at most, in case the GUI thread is
-// itself stuck waiting for the display.
-bool saveOnGuiThread()
-{
-    QCoreApplication* application = QCoreApplication::instance();
-    if (!application)
-        return false;
-    if (QThread::currentThread() == application->thread())
-        return saveOnce();
-    auto saved = std::make_shared<std::atomic<bool>>(false);
-    auto done = std::make_shared<QSemaphore>();
-    QMetaObject::invokeMethod(
-        application,
-        [saved, done] {
-            *saved = saveOnce();
-            done->release();
-        },
-        Qt::QueuedConnection);
-    return done->tryAcquire(1, 3000) && *saved;
+    if (!saveOnLoss || saveTaken.exchange(true))
+        return;
+    const bool saved = saveOnLoss();
+    std::fflush(nullptr);
+    std::_Exit(saved ? 0 : 1);
 }
 
 void onMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     previousHandler(type, context, message);
-    if (!saysDisplayLost(type, message) || !saveOnLoss)
+    if (!saysDisplayLost(type, message))
         return;
-    // The toolkit would end the program next, with a status of its own.
-    const bool saved = saveOnGuiThread();
-    std::fflush(nullptr);
-    std::_Exit(saved ? 0 : 1);
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application)
+        return;
+    if (QThread::currentThread() == application->thread()) {
+        saveAndEnd();
+        return;
+    }
+    // The Wayland plugin may notice the loss on its event reading thread: the
+    // GUI thread saves and ends the program, while this one, from which the
+    // toolkit would end it at once, waits a few seconds, in case the GUI
+    // thread is itself stuck waiting for the display.
+    QMetaObject::invokeMethod(application, saveAndEnd, Qt::QueuedConnection);
+    QThread::msleep(3000);
 }
 
 } // namespace
 
-void saveWhenDisplayLost(QObject* context, std::function<void()> save)
+void saveWhenDisplayLost(QObject* context, std::function<bool()> save)
 {
     saveOnLoss = std::move(save);
     // Dropped with the window, on the GUI thread like every use of it.
