@@ -3,6 +3,7 @@
 // texts.
 #include "window/accessibility.h"
 #include "window/base.h"
+#include "window/failure_description.h"
 
 #include "optics/optics.h"
 
@@ -23,47 +24,6 @@ void showText(TEdit* box, const QString& text)
 {
     if (box->text() != text)
         box->setText(text);
-}
-
-// What a screen reader says of an emptied result box.
-QString failureDescription(optics::Field faulty)
-{
-    const char* input = nullptr;
-    switch (faulty) {
-    case optics::Field::None:
-        return QStringLiteral("Calcul impossible : valeurs hors limites");
-    case optics::Field::Format:
-        input = "format du capteur";
-        break;
-    case optics::Field::Focal:
-        input = "longueur focale";
-        break;
-    case optics::Field::Aperture:
-        input = "ouverture";
-        break;
-    case optics::Field::TypedFocal:
-        input = "autre focale";
-        break;
-    case optics::Field::TypedWidth:
-        input = "largeur de l'autre format";
-        break;
-    case optics::Field::TypedHeight:
-        input = "hauteur de l'autre format";
-        break;
-    case optics::Field::ImposedCircle:
-        input = "cercle de confusion imposé";
-        break;
-    case optics::Field::PhotositeSize:
-        input = "taille du photosite";
-        break;
-    case optics::Field::PhotositeFactor:
-        input = "coefficient du photosite";
-        break;
-    case optics::Field::Distance:
-        input = "distance du sujet";
-        break;
-    }
-    return QStringLiteral("Calcul impossible : %1 invalide").arg(QString::fromUtf8(input));
 }
 
 } // namespace
@@ -113,12 +73,12 @@ void TBase::Calcul()
             setAccessibleDescriptionIfChanged(boxes[i], failure);
         }
     }
+    // The input at fault says so, the others say nothing.
     const std::pair<optics::Field, QWidget*> fields[] = {{optics::Field::Format, Format},
         {optics::Field::Focal, Focale}, {optics::Field::Aperture, Ouverture}, {optics::Field::TypedFocal, FocDiff},
         {optics::Field::TypedWidth, FrmH}, {optics::Field::TypedHeight, FrmV}, {optics::Field::ImposedCircle, CConf},
         {optics::Field::PhotositeSize, TaillePhS}, {optics::Field::PhotositeFactor, CoeffPhS},
         {optics::Field::Distance, Distance}};
     for (const auto& [field, input] : fields)
-        setAccessibleDescriptionIfChanged(
-            input, field == outcome.faulty ? QStringLiteral("Valeur invalide") : QString());
+        setAccessibleDescriptionIfChanged(input, field == outcome.faulty ? kInvalidInputDescription : QString());
 }
