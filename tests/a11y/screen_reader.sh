@@ -8,26 +8,10 @@ set -euo pipefail
 
 program="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d)"
-helpers=()
-program_pid=""
+source "$(dirname "$0")/../lib/scratch.sh"
 # Debian's bindings go with Debian's interpreter, whatever python3 comes
 # first in the PATH.
 python=/usr/bin/python3
-
-cleanup() {
-    if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
-    for pid in "${helpers[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    [ -s "$work/program.log" ] && sed 's/^/program: /' "$work/program.log" >&2
-    exit 1
-}
 skip() { echo "SKIP: $*"; exit 77; }
 
 command -v dbus-launch >/dev/null 2>&1 || skip "no dbus-launch (Debian package dbus-x11)"

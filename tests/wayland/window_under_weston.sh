@@ -6,23 +6,9 @@
 set -euo pipefail
 
 program="$1"
-work="$(mktemp -d)"
-helpers=()
-program_pid=""
-
-cleanup() {
-    if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
-    for pid in "${helpers[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    [ -s "$work/program.log" ] && grep -v '^\[' "$work/program.log" | sed 's/^/program: /' >&2
-    exit 1
-}
+source "$(dirname "$0")/../lib/scratch.sh"
+# The protocol log is noise beside the program's own words.
+program_log_noise='^\['
 
 source "$(dirname "$0")/../lib/desktop.sh"
 source "$(dirname "$0")/../lib/wayland.sh"
