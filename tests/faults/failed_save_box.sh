@@ -59,8 +59,10 @@ run() {
     mkdir -p "$folder"
     cp "$work/found" "$folder/UserCfg.txt"
     # No session bus (its autolaunched daemon would outlive the program under
-    # strace -f), and no warning of the toolkit's to pass for a report.
+    # strace -f), no warning of the toolkit's to pass for a report, and no
+    # leak checker of a sanitizer build, which cannot run under a tracer.
     (cd "$folder" && DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" XDG_RUNTIME_DIR="$work/runtime" \
+        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
         QT_QPA_PLATFORM=xcb exec strace -f -qqq -o "$work/$case.trace" "$@" -- \
         sh -c 'exec "$0" 2>"$1"' "$program" "$work/$case.stderr") &
     program_pid=$!

@@ -33,6 +33,9 @@ class Program:
         # No warning of the toolkit's may pass for a report of ours.
         self.env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=self.runtime, LC_ALL="C.UTF-8")
         self.env.pop("QT_LOGGING_RULES", None)
+        # A sanitizer build's leak checker cannot run under a tracer (it
+        # aborts); leaks are the other tests' concern.
+        self.env["ASAN_OPTIONS"] = (self.env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
 
     def close(self):
         shutil.rmtree(self.runtime, ignore_errors=True)
