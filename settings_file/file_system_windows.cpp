@@ -18,6 +18,13 @@ std::wstring wide(const QString& path)
     return QDir::toNativeSeparators(path).toStdWString();
 }
 
+// ReplaceFileW makes its own temporary in the replaced file's folder, which
+// some implementations take from the name as given: a bare name has none.
+std::wstring wideWhole(const QString& path)
+{
+    return wide(QDir::current().absoluteFilePath(path));
+}
+
 Error lastError()
 {
     return static_cast<Error>(GetLastError());
@@ -186,7 +193,7 @@ public:
         // Without a backup name, a failed ReplaceFileW leaves the old file
         // under its name. It has no write-through of its own: the file's
         // flush commits the change of name with it.
-        if (!ReplaceFileW(wide(to).c_str(), wide(from).c_str(), nullptr, 0, nullptr, nullptr))
+        if (!ReplaceFileW(wideWhole(to).c_str(), wideWhole(from).c_str(), nullptr, 0, nullptr, nullptr))
             return lastError();
         const HANDLE replaced = CreateFileW(
             wide(to).c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);

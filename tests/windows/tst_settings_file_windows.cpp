@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -61,18 +62,27 @@ private slots:
         folder_.reset();
     }
 
+    // The window names the file bare, in the working folder.
     void replacesTheWholeFile_data()
     {
         QTest::addColumn<bool>("existing");
-        QTest::newRow("new file") << false;
-        QTest::newRow("longer old file") << true;
+        QTest::addColumn<bool>("bareName");
+        QTest::newRow("new file") << false << false;
+        QTest::newRow("longer old file") << true << false;
+        QTest::newRow("new file, bare name") << false << true;
+        QTest::newRow("longer old file, bare name") << true << true;
     }
     void replacesTheWholeFile()
     {
         QFETCH(bool, existing);
+        QFETCH(bool, bareName);
         if (existing)
             writeFile(file_, kOld);
-        settings_file::writeBytes(file_, kNew);
+        const QString working = QDir::currentPath();
+        if (bareName)
+            QVERIFY(QDir::setCurrent(folder_->path()));
+        const auto back = qScopeGuard([&] { QDir::setCurrent(working); });
+        settings_file::writeBytes(bareName ? QStringLiteral("UserCfg.txt") : file_, kNew);
         QCOMPARE(contentOf(file_), kNew);
         QCOMPARE(entries(folder_->path()), QStringList{"UserCfg.txt"});
     }
