@@ -5,7 +5,6 @@
 
 #include "numbers/numbers.h"
 
-#include <cmath>
 #include <cstdint>
 
 namespace optics {
@@ -38,8 +37,6 @@ CheckedReal readPositive(Field field, const std::string& text)
     const long double value = readField(field, text);
     if (!(value > 0))
         throw FieldFailure(field, "valeur nulle ou négative");
-    if (!std::isfinite(value))
-        throw FieldFailure(field, "valeur infinie");
     return value;
 }
 

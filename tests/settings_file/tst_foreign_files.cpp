@@ -121,6 +121,21 @@ QByteArray lay(const QString& kind)
     return {};
 }
 
+// Starts another instance's writer of `content` in this folder, under strace
+// with `injection` slowing it down. The leak checker of a sanitizer build
+// cannot run under a tracer.
+void startSlowedWriter(QProcess& other, const QString& strace, const char* injection, const QString& content)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+        (sanitizer.isEmpty() ? QString() : sanitizer + ':') + QStringLiteral("detect_leaks=0"));
+    other.setProcessEnvironment(environment);
+    other.start(strace,
+        {"-f", "-o", "/dev/null", "-e", QString::fromLatin1(injection), QStringLiteral(WRITE_SETTINGS),
+            QDir::currentPath(), content});
+}
+
 } // namespace
 
 class ForeignFilesTest : public QObject {
@@ -338,15 +353,7 @@ void ForeignFilesTest::anotherInstanceSavingSlowly()
     TBase w;
     w.Distance->setText("4.2");
     QProcess other;
-    // The leak checker of a sanitizer build cannot run under a tracer.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
-    environment.insert(QStringLiteral("ASAN_OPTIONS"),
-        (sanitizer.isEmpty() ? QString() : sanitizer + ':') + QStringLiteral("detect_leaks=0"));
-    other.setProcessEnvironment(environment);
-    other.start(strace,
-        {"-f", "-o", "/dev/null", "-e", "inject=fsync:delay_enter=3000000", QStringLiteral(WRITE_SETTINGS),
-            QDir::currentPath(), "the other instance's\r\n"});
+    startSlowedWriter(other, strace, "inject=fsync:delay_enter=3000000", "the other instance's\r\n");
     const auto temporaries = [] {
         return QDir().entryList({QStringLiteral(".profchamp-UserCfg.txt.*")}, QDir::Files | QDir::Hidden);
     };
@@ -702,14 +709,7 @@ void ForeignFilesTest::rewritesInPlaceTakeTurns()
     w.Distance->setText("4.2");
     const QByteArray others = QByteArray("the other instance's settings, longer than ours\r\n").repeated(3);
     QProcess other;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
-    environment.insert(QStringLiteral("ASAN_OPTIONS"),
-        (sanitizer.isEmpty() ? QString() : sanitizer + ':') + QStringLiteral("detect_leaks=0"));
-    other.setProcessEnvironment(environment);
-    other.start(strace,
-        {"-f", "-o", "/dev/null", "-e", "inject=ftruncate:delay_enter=2000000", QStringLiteral(WRITE_SETTINGS),
-            QDir::currentPath(), QString::fromLatin1(others)});
+    startSlowedWriter(other, strace, "inject=ftruncate:delay_enter=2000000", QString::fromLatin1(others));
     // The other's new bytes are in; it is about to shorten the file.
     QTRY_VERIFY_WITH_TIMEOUT(bytesOf(kFile).startsWith(others), 20000);
 
