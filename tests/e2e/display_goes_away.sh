@@ -19,7 +19,7 @@ ending() {
     [ -z "$unsavable" ] || mkdir "$folder/travail/UserCfg.txt"
     helpers=()
     start_desktop "$folder"
-    local server="${helpers[0]}"
+    local server="$desktop_server"
     (cd "$folder/travail" && exec env QT_QPA_PLATFORM=xcb "$program") >"$work/program.log" 2>&1 &
     program_pid=$!
     local window
