@@ -2,31 +2,18 @@
 // window, one per line, restored at creation and written at close.
 #include "window/base.h"
 
-#include "numbers/numbers.h"
 #include "settings_file/settings_file.h"
+#include "settings_file/stored_inputs.h"
 #include "window/defaults.h"
 
-#include <QStringDecoder>
-
+#include <array>
 #include <cstdio>
+#include <functional>
 #include <stdexcept>
 
 namespace {
 
 const QString kSettingsFile = QStringLiteral("UserCfg.txt");
-constexpr int kSettingsLines = 11;
-
-// A restoring that cannot go on: a line is missing or unreadable.
-struct UnreadableSettings { };
-
-int readIndex(const QString& line)
-{
-    try {
-        return numbers::readInteger(line.toStdString());
-    } catch (const numbers::ConversionError&) {
-        throw UnreadableSettings{};
-    }
-}
 
 // An index outside the entries, -1 included, would leave the list on an entry
 // nobody chose, or on none: it gets its default entry instead. Returns whether
@@ -38,13 +25,6 @@ bool selectEntry(TComboBox* list, int index, int defaultIndex)
     return usable;
 }
 
-bool isUtf8(const QByteArray& bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    [[maybe_unused]] const QString text = decoder.decode(bytes);
-    return !decoder.hasError();
-}
-
 } // namespace
 
 bool TBase::LitReglages()
@@ -54,58 +34,69 @@ bool TBase::LitReglages()
     AuDemarrage = settings_file::read(kSettingsFile);
     if (AuDemarrage.state != settings_file::Found::State::Read)
         return false;
-    const QByteArray& content = AuDemarrage.bytes;
-    Reglages = settings_file::splitLines(content);
+    const settings_file::Restore found = settings_file::restore(AuDemarrage.bytes);
+    Reglages = found.lines;
+    const settings_file::StoredInputs& in = found.inputs;
 
-    // Each step takes its line as it comes; what a step wrote before a later
-    // one failed stays wherever the defaults do not overwrite it.
-    auto line = [this](int number) -> const QString& {
-        if (Reglages.size() < number)
-            throw UnreadableSettings{};
-        return Reglages[number - 1];
-    };
     bool everyIndexTaken = true;
     bool everyTextWhole = true;
+    const auto select = [&everyIndexTaken](TComboBox* list, int index, int defaultIndex) {
+        everyIndexTaken &= selectEntry(list, index, defaultIndex);
+        return true;
+    };
     // A line longer than its box holds would come back cut.
-    auto setText = [&everyTextWhole](TEdit* box, const QString& text) {
+    const auto setText = [&everyTextWhole](TEdit* box, const QString& text) {
         everyTextWhole &= text.size() <= box->maxLength();
         box->setText(text);
+        return true;
     };
-    try {
-        everyIndexTaken &= selectEntry(Format, readIndex(line(1)), defaut::kFormat);
-        everyIndexTaken &= selectEntry(Focale, readIndex(line(2)), defaut::kFocale);
-        everyIndexTaken &= selectEntry(Ouverture, readIndex(line(3)), defaut::kOuverture);
-        setText(FocDiff, line(4));
-        setText(FrmH, line(5));
-        setText(FrmV, line(6));
-        setText(CConf, line(7));
-        setText(Distance, line(8));
-        const int mode = readIndex(line(9));
+    // The mode has no default to fall back on: an index outside it stops here.
+    const auto selectMode = [this](int mode) {
         if (mode < -1 || mode >= CalculCoC->count())
             return false;
         CalculCoC->setItemIndex(mode);
-        setText(TaillePhS, line(10));
-        setText(CoeffPhS, line(11));
-    } catch (const UnreadableSettings&) {
+        return true;
+    };
+    // One step per line, in file order. Each step takes its line as it comes;
+    // what a step wrote before a later one failed stays wherever the defaults
+    // do not overwrite it.
+    const std::array<std::function<bool()>, settings_file::kLines> steps{
+        [&] { return select(Format, in.format, defaut::kFormat); },
+        [&] { return select(Focale, in.focal, defaut::kFocale); },
+        [&] { return select(Ouverture, in.aperture, defaut::kOuverture); },
+        [&] { return setText(FocDiff, in.typedFocal); },
+        [&] { return setText(FrmH, in.typedWidth); },
+        [&] { return setText(FrmV, in.typedHeight); },
+        [&] { return setText(CConf, in.imposedCircle); },
+        [&] { return setText(Distance, in.distance); },
+        [&] { return selectMode(in.circleMode); },
+        [&] { return setText(TaillePhS, in.photositeSize); },
+        [&] { return setText(CoeffPhS, in.photositeFactor); },
+    };
+    for (int step = 0; step < found.taken; ++step)
+        if (!steps[std::size_t(step)]())
+            return false;
+    if (found.taken < settings_file::kLines)
         return false;
-    }
-    AuDemarrage.restored = everyIndexTaken && everyTextWhole && Reglages.size() == kSettingsLines && isUtf8(content);
+    AuDemarrage.restored = everyIndexTaken && everyTextWhole && found.plain;
     return true;
 }
 
 void TBase::EcritReglages()
 {
-    Reglages.clear();
-    Reglages << QString::fromStdString(numbers::integerText(Format->currentIndex()))
-             << QString::fromStdString(numbers::integerText(Focale->currentIndex()))
-             << QString::fromStdString(numbers::integerText(Ouverture->currentIndex()));
-    // A pasted line break must not shift the lines of the file.
-    for (TEdit* box : {FocDiff, FrmH, FrmV, CConf, Distance})
-        Reglages << settings_file::asOneLine(box->text());
-    Reglages << QString::fromStdString(numbers::integerText(CalculCoC->itemIndex()));
-    for (TEdit* box : {TaillePhS, CoeffPhS})
-        Reglages << settings_file::asOneLine(box->text());
-
+    Reglages = settings_file::linesOf({
+        .format = Format->currentIndex(),
+        .focal = Focale->currentIndex(),
+        .aperture = Ouverture->currentIndex(),
+        .typedFocal = FocDiff->text(),
+        .typedWidth = FrmH->text(),
+        .typedHeight = FrmV->text(),
+        .imposedCircle = CConf->text(),
+        .distance = Distance->text(),
+        .circleMode = CalculCoC->itemIndex(),
+        .photositeSize = TaillePhS->text(),
+        .photositeFactor = CoeffPhS->text(),
+    });
     if (const settings_file::Failure failure =
             settings_file::save(kSettingsFile, settings_file::contentOf(Reglages), AuDemarrage))
         throw std::runtime_error(failure->toStdString());

@@ -195,9 +195,13 @@ void OpticsTest::workedExample_data()
     QTest::addColumn<QStringList>("changes");
     QTest::addColumn<QStringList>("texts"); // in the order of the results
     QTest::newRow("defaults, F/5,6") << QStringList{} << workedExampleTexts();
-    QTest::newRow("F/8") << QStringList{"aperture=8"}
-                         << QStringList{"10.4 m", "0.00502", "7.1 m", "4.7 m", "5.11 m", "223. m", "218.100 m",
-                                "0.0300 mm", "50 mm", "1/55 s"};
+    // F/8 changes only what the aperture enters.
+    QStringList atF8 = workedExampleTexts();
+    atF8[optics::Hyperfocal] = "10.4 m";
+    atF8[optics::NearLimit] = "5.11 m";
+    atF8[optics::FarLimit] = "223. m";
+    atF8[optics::DepthOfField] = "218.100 m";
+    QTest::newRow("F/8") << QStringList{"aperture=8"} << atF8;
 }
 
 void OpticsTest::workedExample()
@@ -216,16 +220,15 @@ void OpticsTest::farLimit_data()
     QTest::addColumn<QStringList>("changes");
     QTest::addColumn<QString>("distMax"); // "" for any finite limit in metres
     QTest::addColumn<QString>("profchamp");
-    const auto row = [](const char* name, const QStringList& changes, const char* distMax, const char* profchamp) {
-        QTest::newRow(name) << changes << QString::fromUtf8(distMax) << QString::fromUtf8(profchamp);
-    };
+    const auto row = [](const char* name, const QStringList& changes, const QString& distMax,
+                         const QString& profchamp) { QTest::newRow(name) << changes << distMax << profchamp; };
     // With 50 mm at F/5,6 the hyperfocal distance is 14.880952... m.
     row("hyperfocal plus the focal length", {"distance=14.930952380952381"}, "Infini", "Infinie");
     row("beyond the hyperfocal distance", {"distance=1000"}, "Infini", "Infinie");
     row("just below the hyperfocal distance", {"distance=14.88"}, "", "");
     row("just beyond the focal length", {"distance=0.0501"}, "", "< 1 mm");
     row("limits closer than a millimetre", {"focal=400", "aperture=1", "distance=0.41"}, "", "< 1 mm");
-    row("blanks around", {"distance= 10 "}, "30.1 m", "24.186 m");
+    row("blanks around", {"distance= 10 "}, workedExampleText("DistMax"), workedExampleText("Profchamp"));
 }
 
 void OpticsTest::farLimit()
@@ -259,13 +262,12 @@ void OpticsTest::resultText_data()
     QTest::addColumn<QStringList>("changes");
     QTest::addColumn<int>("result");
     QTest::addColumn<QString>("expected"); // empty: zone A fails there, no text
-    const auto row = [](const char* name, const QStringList& changes, optics::Result result, const char* expected) {
-        QTest::newRow(name) << changes << int(result) << QString::fromUtf8(expected);
-    };
+    const auto row = [](const char* name, const QStringList& changes, optics::Result result,
+                         const QString& expected) { QTest::newRow(name) << changes << int(result) << expected; };
     // Near ties, where a constant in double precision (0.00003 or 1.1) or
     // rounding half away from zero would show one more.
     row("15 mm", {"focal=15"}, optics::SlowestShutter, "1/16 s");
-    row("50 mm", {}, optics::SlowestShutter, "1/55 s");
+    row("50 mm", {}, optics::SlowestShutter, workedExampleText("VitesseMin"));
     row("other focal 95 mm", {"focal=autre", "typedFocal=95"}, optics::SlowestShutter, "1/104 s");
     row("other focal 175 mm", {"focal=autre", "typedFocal=175"}, optics::SlowestShutter, "1/192 s");
     // Slower than half a second the denominator rounds to 0: whole seconds.
@@ -334,7 +336,7 @@ void OpticsTest::zoneAFailure_data()
         {"FocEquival=35 mm"}, {"focalMm"}, Field::PhotositeFactor);
     row("no format selected", {"format=aucun"}, {}, {"focalMm"}, Field::Format);
     row("no focal selected", {"focal=aucun"}, {}, {}, Field::Focal);
-    row("no aperture selected", {"aperture=aucun"}, {"FocEquival=50 mm", "VitesseMin=1/55 s", "CercleConf=0.0300 mm"},
+    row("no aperture selected", {"aperture=aucun"}, workedExampleShown({"FocEquival", "VitesseMin", "CercleConf"}),
         {"focalMm", "circleMm"}, Field::Aperture);
     row("equivalent focal beyond 64 bits", {"focal=autre", "typedFocal=1e19"}, {}, {"focalMm"}, Field::None);
 }

@@ -1,5 +1,6 @@
-// The settings file: what a close writes, what a creation restores from it,
-// and that a failed write leaves the previous file whole.
+// The settings file through a window: what a close writes, what a creation
+// makes of what it restores, and that a failed write leaves the previous file
+// whole. What each line means is tst_stored_inputs' table.
 #include "settings_file/system_reason_posix.h"
 #include "tests/support/default_settings.h"
 #include "tests/support/locale.h"
@@ -54,7 +55,6 @@ private slots:
     void everyInputSurvivesARestart();
     void restoring_data();
     void restoring();
-    void lineBreakStoredAsBlank();
     void failedWriteKeepsThePreviousFile_data();
     void failedWriteKeepsThePreviousFile();
     void readOnlyDirectory();
@@ -108,13 +108,6 @@ void TestSettings::restoring_data()
     const QByteArray full = "12\r\n21\r\n0\r\n42\r\n36\r\n24\r\n0.02\r\n3\r\n2\r\n0.005\r\n2\r\n";
     const QStringList fullInputs{"12", "21", "0", "42", "36", "24", "0.02", "3", "2", "0.005", "2"};
     QTest::newRow("CR LF") << full << fullInputs;
-    QTest::newRow("LF") << QByteArray(full).replace("\r\n", "\n") << fullInputs;
-    QTest::newRow("lone CR") << QByteArray(full).replace("\r\n", "\r") << fullInputs;
-    QTest::newRow("no final break") << full.chopped(2) << fullInputs;
-    QTest::newRow("trailing empty line") << full + "\r\n" << fullInputs;
-    QTest::newRow("lines past the eleventh ignored") << full + "junk\r\nmore\r\n" << fullInputs;
-    QTest::newRow("hexadecimal index") << QByteArray(full).replace(0, 2, "$A")
-                                       << QStringList(fullInputs).replaceInStrings(QRegularExpression("^12$"), "10");
     QTest::newRow("mode -1 selects no mode") << QByteArray("8\r\n11\r\n5\r\n\r\n\r\n\r\n\r\n10\r\n-1\r\n\r\n1.5\r\n")
                                              << QStringList{"8", "11", "5", "", "", "", "", "10", "-1", "", "1.5"};
     // An index outside a list, -1 included, gives it its default entry (not the
@@ -137,8 +130,6 @@ void TestSettings::restoring_data()
     QTest::newRow("unreadable index") << QByteArray(
         "12\r\nabc\r\n0\r\n42\r\n36\r\n24\r\n0.02\r\n3\r\n2\r\n0.005\r\n2\r\n")
                                       << kDefaultInputs;
-    QTest::newRow("index with a trailing blank")
-        << QByteArray("12 \r\n21\r\n0\r\n42\r\n36\r\n24\r\n0.02\r\n3\r\n2\r\n0.005\r\n2\r\n") << kDefaultInputs;
 }
 
 void TestSettings::restoring()
@@ -149,18 +140,6 @@ void TestSettings::restoring()
         writeFile(file);
     TBase w;
     QCOMPARE(inputs(w), expected);
-}
-
-void TestSettings::lineBreakStoredAsBlank()
-{
-    TBase w;
-    w.FocDiff->setText("1\n2");
-    w.CoeffPhS->setText("3\r\n4");
-    QVERIFY(w.FormClose(&w));
-    const QList<QByteArray> lines = fileBytes().split('\n');
-    QCOMPARE(lines.size(), 12); // eleven lines and what follows the last break
-    QCOMPARE(lines[3], QByteArray("1 2\r"));
-    QCOMPARE(lines[10], QByteArray("3 4\r"));
 }
 
 void TestSettings::failedWriteKeepsThePreviousFile_data()

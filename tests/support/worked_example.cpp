@@ -35,3 +35,11 @@ QString workedExampleText(const QString& box)
             return QString::fromLatin1(text);
     return {};
 }
+
+QStringList workedExampleShown(const QStringList& boxes)
+{
+    QStringList shown;
+    for (const QString& box : boxes)
+        shown << box + '=' + workedExampleText(box);
+    return shown;
+}

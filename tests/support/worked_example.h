@@ -11,3 +11,6 @@ QStringList workedExampleTexts();
 // The text of the result box of that name ("HyperFoc"...); empty for a name
 // that is not a result box's.
 QString workedExampleText(const QString& box);
+
+// "Box=text" for each box named, as the tables of what a run shows write them.
+QStringList workedExampleShown(const QStringList& boxes);

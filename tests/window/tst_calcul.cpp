@@ -4,6 +4,7 @@
 // never shown. What the results are is for the optics tests to say.
 #include "tests/support/controls.h"
 #include "tests/support/locale.h"
+#include "tests/support/worked_example.h"
 #include "tests/support/working_folder.h"
 #include "window/base.h"
 
@@ -101,8 +102,7 @@ void CalculTest::catalogues()
 void CalculTest::creationShowsTheResultsOfTheDefaults()
 {
     TBase& w = *w_;
-    const QStringList texts{
-        "14.8 m", "0.00502", "7.1 m", "4.7 m", "5.99 m", "30.1 m", "24.186 m", "0.0300 mm", "50 mm", "1/55 s"};
+    const QStringList texts = workedExampleTexts();
     const auto boxes = w.resultBoxes();
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         QCOMPARE(boxes[i]->text(), texts[int(i)]);
@@ -123,7 +123,7 @@ void CalculTest::zoneAFailureEmptiesEveryResultNotWritten_data()
         << 8 << 21 << 5 << 0 << QStringList{"FocDiff="} << QStringList{};
     QTest::newRow("no aperture selected: three written")
         << 8 << 11 << -1 << 0 << QStringList{}
-        << QStringList{"FocEquival=50 mm", "VitesseMin=1/55 s", "CercleConf=0.0300 mm"};
+        << workedExampleShown({"FocEquival", "VitesseMin", "CercleConf"});
 }
 
 void CalculTest::zoneAFailureEmptiesEveryResultNotWritten()
@@ -171,9 +171,8 @@ void CalculTest::zoneBFailureEmptiesTheDistanceResults()
 
     // Zone A still shows its new results; the distance results go.
     QCOMPARE(w.HyperFoc->text(), QStringLiteral("10.4 m"));
-    QCOMPARE(w.CercleConf->text(), QStringLiteral("0.0300 mm"));
-    QCOMPARE(w.FocEquival->text(), QStringLiteral("50 mm"));
-    QCOMPARE(w.VitesseMin->text(), QStringLiteral("1/55 s"));
+    for (TEdit* box : {w.CercleConf, w.FocEquival, w.VitesseMin})
+        QCOMPARE(box->text(), workedExampleText(box->objectName()));
     for (TEdit* box : {w.HyperFoc, w.CercleConf, w.FocEquival, w.VitesseMin})
         QCOMPARE(box->background(), clCream);
     for (TEdit* box : {w.Gr, w.ChObjH, w.ChObjV, w.DistMin, w.DistMax, w.Profchamp}) {
@@ -199,7 +198,7 @@ void CalculTest::nextComputationResetsEveryBackground()
     w.Calcul();
     for (TEdit* box : w.resultBoxes())
         QCOMPARE(box->background(), clCream);
-    QCOMPARE(w.Profchamp->text(), QStringLiteral("24.186 m"));
+    QCOMPARE(w.Profchamp->text(), workedExampleText("Profchamp"));
 }
 
 void CalculTest::otherFormatGoesToItsSlot()
