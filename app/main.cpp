@@ -2,6 +2,7 @@
 #include "app/display_loss.h"
 #include "app/standard_streams.h"
 #include "app/termination.h"
+#include "caption/own_caption.h"
 #include "window/base.h"
 
 #include <QApplication>
@@ -21,6 +22,9 @@ int main(int argc, char* argv[])
         || toolkitTexts.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         application.installTranslator(&toolkitTexts);
     TBase Base;
+    // The toolkit's own title bar on Wayland has a maximise button that acts
+    // whatever the window's fixed size: the window brings its own there.
+    addOwnCaptionWhereNeeded(&Base);
     Base.show();
     // The display gone (X server or compositor dead): the settings are kept as
     // at the end of a desktop session, and the status says whether they were.

@@ -7,10 +7,11 @@ root="$1"
 
 # folder: the other folders of the program it may include from.
 declare -A may_use=(
-    [app]="window"
+    [app]="window caption"
     [window]="optics look settings_file help numbers"
     [optics]="numbers"
     [look]=""
+    [caption]=""
     [settings_file]="numbers"
     [help]=""
     [numbers]=""

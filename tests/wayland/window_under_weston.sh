@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real program on a Wayland compositor (weston, headless) through the
 # toolkit's Wayland plugin: the window says which desktop entry it belongs to,
-# announces its fixed size, and when the compositor goes away, stopped or
-# killed, the inputs are saved as at any other ending.
+# announces its fixed size with its own title strip and nothing to maximise,
+# and when the compositor goes away, stopped or killed, the inputs are saved as
+# at any other ending.
 set -euo pipefail
 
 program="$1"
@@ -43,19 +44,23 @@ ending() {
         # The desktop entry's name, for the task bar's icon and grouping.
         grep -q -- '-> xdg_toplevel[@#][0-9]*\.set_app_id("profchamp")' "$work/program.log" ||
             fail "app_id is not profchamp: $(grep -o 'set_app_id(.*)' "$work/program.log")"
-        # A fixed size, in the window geometry's terms: the client area, or the
-        # client area with the toolkit's own title bar around it.
-        local smallest largest geometry
+        # A fixed size: the window's own title strip over the 680 x 348 client
+        # area, the window geometry the whole surface (no frame of the
+        # toolkit's around it), and buffers of that size (nothing drawn
+        # around it either).
+        local smallest largest geometry buffer
         smallest=$(last_request set_min_size)
         largest=$(last_request set_max_size)
-        geometry=$(last_request set_window_geometry | cut -d' ' -f3-)
+        geometry=$(last_request set_window_geometry)
         [ -n "$smallest" ] && [ "$smallest" = "$largest" ] ||
             fail "not of fixed size: smallest '$smallest', largest '$largest'"
-        [ "$smallest" = "680 348" ] || [ "$smallest" = "$geometry" ] ||
-            fail "fixed at $smallest, window geometry $geometry"
-        read -r width height <<<"$geometry"
-        [ "$width" -ge 680 ] && [ "$height" -ge 348 ] && [ "$width" -le 700 ] && [ "$height" -le 400 ] ||
-            fail "window geometry $geometry around a 680 x 348 client area"
+        [ "$geometry" = "0 0 $smallest" ] || fail "fixed at $smallest, window geometry $geometry"
+        read -r width height <<<"$smallest"
+        [ "$width" -eq 680 ] && [ "$height" -gt 348 ] && [ "$height" -le 400 ] ||
+            fail "fixed at $smallest: not a 680 x 348 client area under a title strip"
+        buffer=$(sed -n 's/.*-> wl_shm_pool[@#][0-9]*\.create_buffer(new id wl_buffer[@#][0-9]*, [0-9]*, \([0-9]*\), \([0-9]*\), .*/\1 \2/p' \
+            "$work/program.log" | tail -n 1)
+        [ "$buffer" = "$smallest" ] || fail "window of $smallest drawn in a buffer of '$buffer'"
     fi
 
     kill -"$signal" "$weston_pid"
@@ -63,6 +68,12 @@ ending() {
     local status=0
     wait "$program_pid" || status=$?
     program_pid=""
+    # Nothing to maximise: never asked of the compositor, nor a title bar of
+    # its own beside the window's.
+    ! grep -q -- '-> xdg_toplevel[@#][0-9]*\.set_maximized(' "$work/program.log" ||
+        fail "the window asked to be maximised"
+    ! grep -qE -- '-> (zxdg_toplevel_decoration_v1[@#][0-9]*\.set_mode\(2\)|org_kde_kwin_server_decoration[@#][0-9]*\.request_mode\(2\))' \
+        "$work/program.log" || fail "the window asked the compositor for a title bar"
     [ "$status" -eq 0 ] || fail "compositor ended by SIG$signal: status $status, though the settings were to be saved"
     local settings="$folder/travail/UserCfg.txt"
     [ -f "$settings" ] || fail "compositor ended by SIG$signal: no UserCfg.txt"
@@ -80,4 +91,4 @@ ending() {
 ending TERM
 sed '8s/.*/4.2/' "$work/TERM/travail/UserCfg.txt" | tr -d '\r' >"$work/seed"
 ending KILL "$work/seed"
-echo "window on weston: app_id profchamp, fixed size, saved when the compositor goes"
+echo "window on weston: app_id profchamp, fixed size under its own title strip, never maximised, saved when the compositor goes"
