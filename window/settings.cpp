@@ -34,7 +34,7 @@ int readIndex(const QString& line)
 bool selectEntry(TComboBox* list, int index, int defaultIndex)
 {
     const bool usable = index >= 0 && index < list->count();
-    list->setCurrentIndex(usable ? index : defaultIndex);
+    list->select(usable ? index : defaultIndex);
     return usable;
 }
 
@@ -47,14 +47,14 @@ bool isUtf8(const QByteArray& bytes)
 
 } // namespace
 
-bool TBase::LitReglages()
+bool TBase::readSettings()
 {
     // Whatever is found here and not restored in full is somebody's data:
     // the save keeps a copy of it before writing ours.
-    AuDemarrage = settings_file::read(kSettingsFile);
-    if (AuDemarrage.state != settings_file::Found::State::Read)
+    foundAtStart = settings_file::read(kSettingsFile);
+    if (foundAtStart.state != settings_file::Found::State::Read)
         return false;
-    const QByteArray& content = AuDemarrage.bytes;
+    const QByteArray& content = foundAtStart.bytes;
     Reglages = settings_file::splitLines(content);
 
     // Each step takes its line as it comes; what a step wrote before a later
@@ -72,9 +72,9 @@ bool TBase::LitReglages()
         box->setText(text);
     };
     try {
-        everyIndexTaken &= selectEntry(Format, readIndex(line(1)), defaut::kFormat);
-        everyIndexTaken &= selectEntry(Focale, readIndex(line(2)), defaut::kFocale);
-        everyIndexTaken &= selectEntry(Ouverture, readIndex(line(3)), defaut::kOuverture);
+        everyIndexTaken &= selectEntry(Format, readIndex(line(1)), defaults::kFormat);
+        everyIndexTaken &= selectEntry(Focale, readIndex(line(2)), defaults::kFocale);
+        everyIndexTaken &= selectEntry(Ouverture, readIndex(line(3)), defaults::kOuverture);
         setText(FocDiff, line(4));
         setText(FrmH, line(5));
         setText(FrmV, line(6));
@@ -89,7 +89,7 @@ bool TBase::LitReglages()
     } catch (const UnreadableSettings&) {
         return false;
     }
-    AuDemarrage.restored = everyIndexTaken && everyTextWhole && Reglages.size() == kSettingsLines && isUtf8(content);
+    foundAtStart.restored = everyIndexTaken && everyTextWhole && Reglages.size() == kSettingsLines && isUtf8(content);
     return true;
 }
 
@@ -107,10 +107,10 @@ void TBase::EcritReglages()
         Reglages << settings_file::asOneLine(box->text());
 
     if (const settings_file::Failure failure =
-            settings_file::save(kSettingsFile, settings_file::contentOf(Reglages), AuDemarrage))
+            settings_file::save(kSettingsFile, settings_file::contentOf(Reglages), foundAtStart))
         throw std::runtime_error(failure->toStdString());
     // From now on the file is ours.
-    AuDemarrage = settings_file::Found::ours();
+    foundAtStart = settings_file::Found::ours();
 }
 
 bool TBase::FinDeSession()

@@ -188,9 +188,9 @@ void SweepTest::everyInput()
 // The inputs into the window, then one computation with all of them in place.
 void SweepTest::apply(TBase& w, const SweepInputs& in)
 {
-    w.Format->setCurrentIndex(in.format);
-    w.Focale->setCurrentIndex(in.focale);
-    w.Ouverture->setCurrentIndex(in.ouverture);
+    w.Format->select(in.format);
+    w.Focale->select(in.focale);
+    w.Ouverture->select(in.ouverture);
     if (w.CalculCoC->itemIndex() != in.mode)
         w.CalculCoC->setItemIndex(in.mode);
     // Each changed text raises its change event, which may compute already.
@@ -222,7 +222,7 @@ void SweepTest::check(TBase& w, const SweepInputs& in, Reached& reached)
     for (int i = 0; i < BoxCount; ++i) {
         const QString shown = boxes[i]->text();
         exponent = exponent || shown.contains('E');
-        const QString why = checkBox(expected.boxes[i], shown, boxes[i]->background(), clCream, clEchec);
+        const QString why = checkBox(expected.boxes[i], shown, boxes[i]->background(), clCream, clFailedZone);
         if (!why.isEmpty())
             wrong << QStringLiteral("%1 %2").arg(boxes[i]->objectName(), why);
     }
