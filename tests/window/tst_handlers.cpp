@@ -344,7 +344,7 @@ void HandlersTest::helpButtonAsksForThePageBesideTheProgram()
     // No page lies beside the test program: the launcher says so.
     QStringList warnings;
     const help::Warner previous = help::warner();
-    help::warner() = [&warnings](const QString&, const QString& texte) { warnings << texte; };
+    help::warner() = [&warnings](const QString&, const QString& text) { warnings << text; };
     QTest::mouseClick(w_->Aide, Qt::LeftButton);
     help::warner() = previous;
 
