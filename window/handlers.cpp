@@ -25,7 +25,7 @@ void TBase::wireEvents()
 {
     // Every input recomputes: the other format and the photosite coefficient
     // too, or the results of their former values would stay on show.
-    using Handler = void (TBase::*)(QObject * Sender);
+    using Handler = void (TBase::*)(QObject*);
     const std::pair<TNotifyEvent*, Handler> raises[] = {
         {&Format->OnChange, &TBase::FormatChange},
         {&FrmH->OnChange, &TBase::FormatChange},
