@@ -4,6 +4,8 @@
 
 #include "settings_file/settings_file.h"
 #include "window/controls.h"
+#include "window/group_boxes.h"
+#include "window/list_control.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -15,7 +17,7 @@
 
 // Background of the result boxes, and of those of a failed computation zone.
 inline const QColor clCream{255, 251, 240};
-inline const QColor clEchec{255, 128, 64};
+inline const QColor clFailedZone{255, 128, 64};
 
 class TBase : public QWidget {
 public:
@@ -117,25 +119,29 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Layout: the window and its controls as designed.
+    void layOut();
     void buildControls();
     void buildInputs();
     void buildResults();
     void chainTabOrder();
-    void wireEvents();
     void centreOnScreen();
+
+    // Which control raises which handler.
+    void wireEvents();
 
     void sizeFormatCatalogue();
     void buildCatalogues();
 
     // Settings file: restoring returns false when it failed; writing throws
     // std::runtime_error when the file cannot be written.
-    bool LitReglages();
+    bool readSettings();
     virtual void EcritReglages();
 
     bool Occupe = false;
     QStringList Reglages;
     // What was under the settings file's name at creation, and whether it was
     // restored in full: the save keeps what is not ours before replacing it.
-    settings_file::Found AuDemarrage;
+    settings_file::Found foundAtStart;
     char SeparateurSauve = '.';
 };

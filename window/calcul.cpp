@@ -28,6 +28,11 @@ void showText(TEdit* box, const QString& text)
 
 } // namespace
 
+std::array<TEdit*, 10> TBase::resultBoxes() const
+{
+    return {HyperFoc, Gr, ChObjH, ChObjV, DistMin, DistMax, Profchamp, CercleConf, FocEquival, VitesseMin};
+}
+
 void TBase::Calcul()
 {
     if (Occupe)
@@ -38,9 +43,9 @@ void TBase::Calcul()
         textOf(CoeffPhS), textOf(Distance)};
     const optics::Catalogues catalogues{LargeurCapteur, HauteurCapteur, DiagCapteur, ValeurFocale, ValeurOuverture,
         IndexAutreFormat, Index24x36, Focale->count() - 1};
-    const auto autre = static_cast<std::size_t>(IndexAutreFormat);
-    optics::State state{FocaleMm, CercleMm, HyperM, DistanceM, LoinM, ProcheM, LargeurCapteur[autre],
-        HauteurCapteur[autre], DiagCapteur[autre]};
+    const auto other = static_cast<std::size_t>(IndexAutreFormat);
+    optics::State state{FocaleMm, CercleMm, HyperM, DistanceM, LoinM, ProcheM, LargeurCapteur[other],
+        HauteurCapteur[other], DiagCapteur[other]};
 
     const optics::Outcome outcome = optics::compute(inputs, catalogues, state);
 
@@ -50,9 +55,9 @@ void TBase::Calcul()
     DistanceM = state.distanceM;
     LoinM = state.farM;
     ProcheM = state.nearM;
-    LargeurCapteur[autre] = state.otherWidth;
-    HauteurCapteur[autre] = state.otherHeight;
-    DiagCapteur[autre] = state.otherDiagonal;
+    LargeurCapteur[other] = state.otherWidth;
+    HauteurCapteur[other] = state.otherHeight;
+    DiagCapteur[other] = state.otherDiagonal;
 
     // A box without a text, in a failed zone or not reached before its failure,
     // is emptied, so that no result of earlier inputs passes for a current one.
@@ -69,7 +74,7 @@ void TBase::Calcul()
             setAccessibleDescriptionIfChanged(boxes[i], i == optics::Hyperfocal ? hyperfocalNote : QString());
         } else {
             showText(boxes[i], QString());
-            boxes[i]->setBackground(clEchec);
+            boxes[i]->setBackground(clFailedZone);
             setAccessibleDescriptionIfChanged(boxes[i], failure);
         }
     }

@@ -2,7 +2,7 @@
 // when the settings file gives it no usable entry.
 #pragma once
 
-namespace defaut {
+namespace defaults {
 
 inline constexpr int kFormat = 8;    // "24 x 36 mm [35 mm]"
 inline constexpr int kFocale = 11;   // "50 mm"
@@ -11,4 +11,4 @@ inline constexpr int kCalculCoC = 0; // "Calculé"
 inline constexpr const char* kDistance = "10";
 inline constexpr const char* kCoeffPhS = "1.5";
 
-} // namespace defaut
+} // namespace defaults

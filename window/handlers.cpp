@@ -1,22 +1,51 @@
-// Input handlers: they keep the dependent controls in line with the inputs and
-// recompute after a user change. A nil sender only brings the controls in line.
+// Input handlers, and which control raises which: they keep the dependent
+// controls in line with the inputs and recompute after a user change. A nil
+// sender only brings the controls in line.
 #include "window/base.h"
 
 #include "help/help.h"
 #include "window/defaults.h"
+
+#include <utility>
 
 namespace {
 
 // An entry chosen in a list (with the mouse, the arrow keys or the wheel)
 // leads on to the box that goes with it; typing in a list's text never takes
 // the cursor away from it.
-bool choisiDansUneListe(QObject* Sender)
+bool chosenFromList(QObject* Sender)
 {
-    const auto* liste = dynamic_cast<TComboBox*>(Sender);
-    return liste && !liste->isTyping();
+    const auto* list = dynamic_cast<TComboBox*>(Sender);
+    return list && !list->isTyping();
 }
 
 } // namespace
+
+void TBase::wireEvents()
+{
+    // Every input recomputes: the other format and the photosite coefficient
+    // too, or the results of their former values would stay on show.
+    using Handler = void (TBase::*)(QObject*);
+    const std::pair<TNotifyEvent*, Handler> raises[] = {
+        {&Format->OnChange, &TBase::FormatChange},
+        {&FrmH->OnChange, &TBase::FormatChange},
+        {&FrmV->OnChange, &TBase::FormatChange},
+        {&Focale->OnChange, &TBase::FocaleChange},
+        {&FocDiff->OnChange, &TBase::FocaleChange},
+        {&Ouverture->OnChange, &TBase::FormatChange},
+        {&Distance->OnChange, &TBase::FormatChange},
+        {&CalculCoC->OnClick, &TBase::CalculCoCClick},
+        {&CConf->OnChange, &TBase::FormatChange},
+        {&TaillePhS->OnChange, &TBase::FormatChange},
+        {&CoeffPhS->OnChange, &TBase::FormatChange},
+        {&Aide->OnClick, &TBase::AideClick},
+        {&ValDef->OnClick, &TBase::ValDefClick},
+    };
+    for (const auto& [event, handler] : raises)
+        *event = [this, handler](QObject* Sender) { (this->*handler)(Sender); };
+    // Fermer has no handler of its own: it closes the window.
+    connect(Fermer, &QPushButton::clicked, this, &QWidget::close);
+}
 
 void TBase::FormatChange(QObject* Sender)
 {
@@ -25,7 +54,7 @@ void TBase::FormatChange(QObject* Sender)
         FrmH->setEnabled(true);
         FrmV->setEnabled(true);
         // Whichever list was used, the other format is typed next.
-        if (choisiDansUneListe(Sender))
+        if (chosenFromList(Sender))
             FrmH->setFocus();
     } else {
         FrmDiff->setEnabled(false);
@@ -41,7 +70,7 @@ void TBase::FocaleChange(QObject* Sender)
     if (Focale->currentIndex() == Focale->count() - 1) {
         AutreFoc->setEnabled(true);
         FocDiff->setEnabled(true);
-        if (choisiDansUneListe(Sender))
+        if (chosenFromList(Sender))
             FocDiff->setFocus();
     } else {
         AutreFoc->setEnabled(false);
@@ -70,12 +99,12 @@ void TBase::CalculCoCClick(QObject* Sender)
 
 void TBase::ValeursDefaut()
 {
-    Format->setCurrentIndex(defaut::kFormat);
-    Focale->setCurrentIndex(defaut::kFocale);
-    Ouverture->setCurrentIndex(defaut::kOuverture);
-    Distance->setText(QString::fromUtf8(defaut::kDistance));
-    CalculCoC->setItemIndex(defaut::kCalculCoC);
-    CoeffPhS->setText(QString::fromUtf8(defaut::kCoeffPhS));
+    Format->select(defaults::kFormat);
+    Focale->select(defaults::kFocale);
+    Ouverture->select(defaults::kOuverture);
+    Distance->setText(QString::fromUtf8(defaults::kDistance));
+    CalculCoC->setItemIndex(defaults::kCalculCoC);
+    CoeffPhS->setText(QString::fromUtf8(defaults::kCoeffPhS));
 }
 
 void TBase::ValDefClick(QObject* /*Sender*/)

@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QScreen>
-#include <QSessionManager>
 
 namespace {
 
@@ -61,9 +60,8 @@ void giveFocusRings(QWidget* window)
 
 } // namespace
 
-TBase::TBase()
+void TBase::layOut()
 {
-    installAccessibleInterfaces();
     setWindowTitle(QStringLiteral("Profondeur de champ.   Ver 1.6"));
     // A dialog frame: title bar and close box, no minimise, maximise or sizing.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
@@ -89,11 +87,6 @@ TBase::TBase()
     QApplication::setFont(applicationFont);
     giveFocusRings(this);
     chainTabOrder();
-    wireEvents();
-    FormCreate(this);
-
-    centreOnScreen();
-    Fermer->setFocus();
 }
 
 void TBase::buildControls()
@@ -125,15 +118,15 @@ void TBase::buildInputs()
     Label4 = place("Label4", new TLabel(QStringLiteral("Distance du sujet (mètres) :"), group), 12, 152, 153, 16);
 
     Format = place("Format", new TComboBox(entryLabels(kFormats), 9, group), 172, 0, 131, 23);
-    Format->setCurrentIndex(6);
+    Format->select(6);
     Format->setAccessibleName(QStringLiteral("Format du capteur"));
 
     Focale = place("Focale", new TComboBox(entryLabels(kFocals), 12, group), 172, 57, 130, 23);
-    Focale->setCurrentIndex(6);
+    Focale->select(6);
     Focale->setAccessibleName(QStringLiteral("Longueur focale de l'objectif"));
 
     Ouverture = place("Ouverture", new TComboBox(entryLabels(kApertures), 11, group), 173, 119, 130, 23);
-    Ouverture->setCurrentIndex(5);
+    Ouverture->select(5);
     Ouverture->setAccessibleName(QStringLiteral("Ouverture sélectionnée"));
 
     Distance = place("Distance", inputBox(group, QStringLiteral("Distance du sujet (mètres)")), 230, 148, 73, 23);
@@ -252,38 +245,8 @@ void TBase::chainTabOrder()
         QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
-void TBase::wireEvents()
-{
-    const auto formatChange = [this](QObject* Sender) { FormatChange(Sender); };
-    const auto focaleChange = [this](QObject* Sender) { FocaleChange(Sender); };
-    Format->OnChange = formatChange;
-    Ouverture->OnChange = formatChange;
-    Distance->OnChange = formatChange;
-    CConf->OnChange = formatChange;
-    TaillePhS->OnChange = formatChange;
-    // Every input recomputes: the other format and the photosite coefficient
-    // too, or the results of their former values would stay on show.
-    FrmH->OnChange = formatChange;
-    FrmV->OnChange = formatChange;
-    CoeffPhS->OnChange = formatChange;
-    Focale->OnChange = focaleChange;
-    FocDiff->OnChange = focaleChange;
-    CalculCoC->OnClick = [this](QObject* Sender) { CalculCoCClick(Sender); };
-    Aide->OnClick = [this](QObject* Sender) { AideClick(Sender); };
-    ValDef->OnClick = [this](QObject* Sender) { ValDefClick(Sender); };
-    // Fermer has no handler of its own: it closes the window.
-    connect(Fermer, &QPushButton::clicked, this, &QWidget::close);
-    // A log-off or shutdown may end the program without closing the window.
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { FinDeSession(); });
-}
-
 void TBase::centreOnScreen()
 {
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
-}
-
-std::array<TEdit*, 10> TBase::resultBoxes() const
-{
-    return {HyperFoc, Gr, ChObjH, ChObjV, DistMin, DistMax, Profchamp, CercleConf, FocEquival, VitesseMin};
 }

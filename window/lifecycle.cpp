@@ -1,14 +1,31 @@
-// Creation and closing sequences of the window.
+// Creation and closing sequences of the window: it is built, wired and
+// filled in, then computes once; it writes its settings when it closes.
+#include "window/accessibility.h"
 #include "window/base.h"
 
 #include "numbers/numbers.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSessionManager>
 
 #include <stdexcept>
+
+TBase::TBase()
+{
+    installAccessibleInterfaces();
+    layOut();
+    wireEvents();
+    // A log-off or shutdown may end the program without closing the window.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { FinDeSession(); });
+    FormCreate(this);
+
+    centreOnScreen();
+    Fermer->setFocus();
+}
 
 void TBase::FormCreate(QObject* /*Sender*/)
 {
@@ -19,7 +36,7 @@ void TBase::FormCreate(QObject* /*Sender*/)
     Occupe = true;
     Reglages.clear();
     sizeFormatCatalogue();
-    if (!LitReglages())
+    if (!readSettings())
         ValeursDefaut();
     FormatChange(nullptr);
     FocaleChange(nullptr);

@@ -21,26 +21,26 @@ const QString kSettingsFile = QStringLiteral("UserCfg.txt");
 bool selectEntry(TComboBox* list, int index, int defaultIndex)
 {
     const bool usable = index >= 0 && index < list->count();
-    list->setCurrentIndex(usable ? index : defaultIndex);
+    list->select(usable ? index : defaultIndex);
     return usable;
 }
 
 } // namespace
 
-bool TBase::LitReglages()
+bool TBase::readSettings()
 {
     // Whatever is found here and not restored in full is somebody's data:
     // the save keeps a copy of it before writing ours.
-    AuDemarrage = settings_file::read(kSettingsFile);
-    if (AuDemarrage.state != settings_file::Found::State::Read)
+    foundAtStart = settings_file::read(kSettingsFile);
+    if (foundAtStart.state != settings_file::Found::State::Read)
         return false;
-    const settings_file::Restore found = settings_file::restore(AuDemarrage.bytes);
+    const settings_file::Restore found = settings_file::restore(foundAtStart.bytes);
     Reglages = found.lines;
     const settings_file::StoredInputs& in = found.inputs;
 
     bool everyIndexTaken = true;
     bool everyTextWhole = true;
-    const auto select = [&everyIndexTaken](TComboBox* list, int index, int defaultIndex) {
+    const auto chooseEntry = [&everyIndexTaken](TComboBox* list, int index, int defaultIndex) {
         everyIndexTaken &= selectEntry(list, index, defaultIndex);
         return true;
     };
@@ -61,9 +61,9 @@ bool TBase::LitReglages()
     // what a step wrote before a later one failed stays wherever the defaults
     // do not overwrite it.
     const std::array<std::function<bool()>, settings_file::kLines> steps{
-        [&] { return select(Format, in.format, defaut::kFormat); },
-        [&] { return select(Focale, in.focal, defaut::kFocale); },
-        [&] { return select(Ouverture, in.aperture, defaut::kOuverture); },
+        [&] { return chooseEntry(Format, in.format, defaults::kFormat); },
+        [&] { return chooseEntry(Focale, in.focal, defaults::kFocale); },
+        [&] { return chooseEntry(Ouverture, in.aperture, defaults::kOuverture); },
         [&] { return setText(FocDiff, in.typedFocal); },
         [&] { return setText(FrmH, in.typedWidth); },
         [&] { return setText(FrmV, in.typedHeight); },
@@ -78,7 +78,7 @@ bool TBase::LitReglages()
             return false;
     if (found.taken < settings_file::kLines)
         return false;
-    AuDemarrage.restored = everyIndexTaken && everyTextWhole && found.plain;
+    foundAtStart.restored = everyIndexTaken && everyTextWhole && found.plain;
     return true;
 }
 
@@ -98,10 +98,10 @@ void TBase::EcritReglages()
         .photositeFactor = CoeffPhS->text(),
     });
     if (const settings_file::Failure failure =
-            settings_file::save(kSettingsFile, settings_file::contentOf(Reglages), AuDemarrage))
+            settings_file::save(kSettingsFile, settings_file::contentOf(Reglages), foundAtStart))
         throw std::runtime_error(failure->toStdString());
     // From now on the file is ours.
-    AuDemarrage = settings_file::Found::ours();
+    foundAtStart = settings_file::Found::ours();
 }
 
 bool TBase::FinDeSession()

@@ -78,9 +78,9 @@ void TestSettings::everyInputSurvivesARestart()
 {
     {
         TBase w;
-        w.Format->setCurrentIndex(12);
-        w.Focale->setCurrentIndex(21);
-        w.Ouverture->setCurrentIndex(0);
+        w.Format->select(12);
+        w.Focale->select(21);
+        w.Ouverture->select(0);
         // Texts are stored as the boxes hold them, numbers or not.
         w.FocDiff->setText("42.5");
         w.FrmH->setText("abc");

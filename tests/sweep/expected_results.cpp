@@ -79,8 +79,8 @@ QString SweepInputs::describe() const
     return QStringLiteral("format %1, focale %2, ouverture %3, mode %4, FrmH \"%5\", FrmV \"%6\", FocDiff \"%7\", "
                           "CConf \"%8\", TaillePhS \"%9\", CoeffPhS \"%10\", Distance \"%11\"")
         .arg(format)
-        .arg(focale)
-        .arg(ouverture)
+        .arg(focal)
+        .arg(aperture)
         .arg(mode)
         .arg(frmH, frmV, focDiff, cconf, taillePhS, coeffPhS, distance);
 }
@@ -91,7 +91,7 @@ Expected expectedResults(const SweepInputs& in)
     auto& box = e.boxes;
     const long double diag24x36 = std::sqrt(36.0L * 36.0L + 24.0L * 24.0L);
     try {
-        const long double f = in.focale == kOtherFocal ? positive(in.focDiff) : kFocals[in.focale];
+        const long double f = in.focal == kOtherFocal ? positive(in.focDiff) : kFocals[in.focal];
         long double width = 0;
         long double height = 0;
         if (in.format == kOtherFormat) {
@@ -122,11 +122,11 @@ Expected expectedResults(const SweepInputs& in)
                                            : exact(integer(rounded(finite(1.0L / time))) + " s");
         box[CercleConf] = fixed(circle, 4, " mm");
 
-        const long double hyper = finite(finite(f * f) / finite(finite(kApertures[in.ouverture] * 1000.0L) * circle));
+        const long double hyper = finite(finite(f * f) / finite(finite(kApertures[in.aperture] * 1000.0L) * circle));
         box[HyperFoc] = cut(hyper, 3, " m");
         e.hyperM = hyper;
-        const long double focaleM = finite(f / 1000.0L);
-        e.focaleM = focaleM;
+        const long double focalM = finite(f / 1000.0L);
+        e.focalM = focalM;
 
         try {
             long double distance = 0;
@@ -136,18 +136,18 @@ Expected expectedResults(const SweepInputs& in)
                 throw Failed{};
             }
             // The subject lies beyond the focal length, or nothing is sharp.
-            if (!(distance > focaleM))
+            if (!(distance > focalM))
                 throw Failed{};
-            const long double near = finite(finite(distance * hyper) / finite(finite(hyper + distance) - focaleM));
+            const long double near = finite(finite(distance * hyper) / finite(finite(hyper + distance) - focalM));
             ExpectedBox far = exact(QStringLiteral("Infini"));
             ExpectedBox depth = exact(QStringLiteral("Infinie"));
             if (distance < hyper) {
-                const long double farM = finite(finite(distance * hyper) / finite(hyper - finite(distance - focaleM)));
+                const long double farM = finite(finite(distance * hyper) / finite(hyper - finite(distance - focalM)));
                 far = cut(farM, 3, " m");
                 const long double depthM = finite(farM - near);
                 depth = depthM >= 0.001L ? fixed(depthM, 3, " m") : exact(QStringLiteral("< 1 mm"));
             }
-            const long double magnification = finite(focaleM / finite(distance - focaleM));
+            const long double magnification = finite(focalM / finite(distance - focalM));
             const long double fieldH = finite(finite(width / magnification) / 1000.0L);
             const long double fieldV = finite(finite(height / magnification) / 1000.0L);
             box[DistMin] = cut(near, 3, " m");

@@ -9,8 +9,8 @@
 
 struct SweepInputs {
     int format = 0;
-    int focale = 0;
-    int ouverture = 0;
+    int focal = 0;
+    int aperture = 0;
     int mode = 0;
     QString frmH, frmV, focDiff, cconf, taillePhS, coeffPhS, distance;
 
@@ -39,7 +39,7 @@ struct Expected {
     bool zoneAFailed = false;
     bool zoneBFailed = false;
     // Worked out only when zone A went through; otherwise nominal values.
-    long double focaleM = 0.05L;
+    long double focalM = 0.05L;
     long double hyperM = 10.0L;
 };
 

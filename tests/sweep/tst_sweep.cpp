@@ -70,7 +70,7 @@ public:
     {
         if (lens.zoneAFailed)
             return {fixed_.next(), bad_.next()};
-        const long double f = lens.focaleM;
+        const long double f = lens.focalM;
         const long double h = lens.hyperM;
         const std::vector<QString> further{text(f * (1 - 1e-12L)), text(f * 1.001L), text(2 * f), text(h / 2),
             text(h * (1 + 1e-6L)), text(2 * h), fixed_.next()};
@@ -146,17 +146,17 @@ void SweepTest::everyInput()
     Reached reached;
 
     for (int format = 0; format < w.Format->count(); ++format)
-        for (int focale = 0; focale < w.Focale->count(); ++focale)
-            for (int ouverture = 0; ouverture < w.Ouverture->count(); ++ouverture) {
+        for (int focal = 0; focal < w.Focale->count(); ++focal)
+            for (int aperture = 0; aperture < w.Ouverture->count(); ++aperture) {
                 SweepInputs in;
                 in.format = format;
-                in.focale = focale;
-                in.ouverture = ouverture;
+                in.focal = focal;
+                in.aperture = aperture;
                 in.mode = mode;
                 in.frmH = in.frmV = in.focDiff = in.cconf = in.taillePhS = in.coeffPhS = kUnused;
                 if (format == w.Format->count() - 1)
                     std::tie(in.frmH, in.frmV) = otherFormats.next();
-                if (focale == w.Focale->count() - 1)
+                if (focal == w.Focale->count() - 1)
                     in.focDiff = otherFocals.next();
                 if (mode == 1)
                     in.cconf = circles.next();
@@ -188,9 +188,9 @@ void SweepTest::everyInput()
 // The inputs into the window, then one computation with all of them in place.
 void SweepTest::apply(TBase& w, const SweepInputs& in)
 {
-    w.Format->setCurrentIndex(in.format);
-    w.Focale->setCurrentIndex(in.focale);
-    w.Ouverture->setCurrentIndex(in.ouverture);
+    w.Format->select(in.format);
+    w.Focale->select(in.focal);
+    w.Ouverture->select(in.aperture);
     if (w.CalculCoC->itemIndex() != in.mode)
         w.CalculCoC->setItemIndex(in.mode);
     // Each changed text raises its change event, which may compute already.
@@ -222,7 +222,7 @@ void SweepTest::check(TBase& w, const SweepInputs& in, Reached& reached)
     for (int i = 0; i < BoxCount; ++i) {
         const QString shown = boxes[i]->text();
         exponent = exponent || shown.contains('E');
-        const QString why = checkBox(expected.boxes[i], shown, boxes[i]->background(), clCream, clEchec);
+        const QString why = checkBox(expected.boxes[i], shown, boxes[i]->background(), clCream, clFailedZone);
         if (!why.isEmpty())
             wrong << QStringLiteral("%1 %2").arg(boxes[i]->objectName(), why);
     }

@@ -67,7 +67,7 @@ void enter(TBase& w, const QString& assignment)
         w.CalculCoCClick(group);
     } else if (auto* list = dynamic_cast<TComboBox*>(input)) {
         if (value.startsWith('#')) {
-            list->setCurrentIndex(value.mid(1).toInt());
+            list->select(value.mid(1).toInt());
             w.FormatChange(list);
             w.FocaleChange(list);
         } else {
@@ -186,7 +186,7 @@ void AccessibilityTest::listValueIsItsCurrentEntry()
         QCOMPARE(accessible(list)->text(QAccessible::Value), list->currentText());
         QVERIFY(list->accessibleName() != list->currentText());
     }
-    w.Ouverture->setCurrentIndex(2);
+    w.Ouverture->select(2);
     QCOMPARE(accessible(w.Ouverture)->text(QAccessible::Value), QStringLiteral("F/2"));
     QCOMPARE(accessible(w.Ouverture)->text(QAccessible::Name), QStringLiteral("Ouverture sélectionnée"));
 }
@@ -252,7 +252,7 @@ void AccessibilityTest::failedBoxSaysWhyAndMarksTheInputAtFault()
     for (TEdit* box : w.resultBoxes()) {
         const bool failed = emptied.contains(box->objectName());
         QVERIFY2(box->text().isEmpty() == failed, qPrintable(box->objectName()));
-        QCOMPARE(box->background(), failed ? clEchec : clCream);
+        QCOMPARE(box->background(), failed ? clFailedZone : clCream);
         QCOMPARE(description(box), failed ? why : box == w.HyperFoc ? kNote : QString());
     }
     for (QWidget* input : inputs)

@@ -29,9 +29,9 @@ void setTexts(TBase& w, const QStringList& assignments)
 
 void selectInputs(TBase& w, int format, int focale, int ouverture, int mode)
 {
-    w.Format->setCurrentIndex(format);
-    w.Focale->setCurrentIndex(focale);
-    w.Ouverture->setCurrentIndex(ouverture);
+    w.Format->select(format);
+    w.Focale->select(focale);
+    w.Ouverture->select(ouverture);
     w.CalculCoC->setItemIndex(mode);
 }
 
@@ -150,7 +150,7 @@ void CalculTest::zoneAFailureEmptiesEveryResultNotWritten()
             QCOMPARE(box->background(), clCream);
         } else {
             QVERIFY2(box->text().isEmpty(), qPrintable(name + ": " + box->text()));
-            QVERIFY2(box->background() == clEchec, qPrintable(name));
+            QVERIFY2(box->background() == clFailedZone, qPrintable(name));
         }
     }
 }
@@ -164,7 +164,7 @@ void CalculTest::zoneBFailureEmptiesTheDistanceResults()
     const long double distanceM = w.DistanceM;
     const long double procheM = w.ProcheM;
     const long double loinM = w.LoinM;
-    w.Ouverture->setCurrentIndex(6);
+    w.Ouverture->select(6);
     w.Distance->setText(QStringLiteral("dix"));
     markResultsOld(w);
     w.Calcul();
@@ -177,7 +177,7 @@ void CalculTest::zoneBFailureEmptiesTheDistanceResults()
         QCOMPARE(box->background(), clCream);
     for (TEdit* box : {w.Gr, w.ChObjH, w.ChObjV, w.DistMin, w.DistMax, w.Profchamp}) {
         QVERIFY2(box->text().isEmpty(), qPrintable(box->objectName()));
-        QCOMPARE(box->background(), clEchec);
+        QCOMPARE(box->background(), clFailedZone);
     }
     // The lens's quantities are new, the distance's those of the creation.
     QVERIFY(w.HyperM != hyperM);
@@ -189,10 +189,10 @@ void CalculTest::zoneBFailureEmptiesTheDistanceResults()
 void CalculTest::nextComputationResetsEveryBackground()
 {
     TBase& w = *w_;
-    w.Focale->setCurrentIndex(21);
+    w.Focale->select(21);
     w.Calcul(); // FocDiff empty: zone A fails
-    QCOMPARE(w.VitesseMin->background(), clEchec);
-    QCOMPARE(w.Gr->background(), clEchec);
+    QCOMPARE(w.VitesseMin->background(), clFailedZone);
+    QCOMPARE(w.Gr->background(), clFailedZone);
 
     w.FocDiff->setText(QStringLiteral("50"));
     w.Calcul();
@@ -204,7 +204,7 @@ void CalculTest::nextComputationResetsEveryBackground()
 void CalculTest::otherFormatGoesToItsSlot()
 {
     TBase& w = *w_;
-    w.Format->setCurrentIndex(12);
+    w.Format->select(12);
     w.FrmH->setText(QStringLiteral("36"));
     w.FrmV->setText(QStringLiteral("24"));
     w.Calcul();
@@ -217,7 +217,7 @@ void CalculTest::otherFormatGoesToItsSlot()
     w.FrmV->setText(QStringLiteral("-24"));
     w.FrmH->setText(QStringLiteral("30"));
     w.Calcul();
-    QCOMPARE(w.FocEquival->background(), clEchec);
+    QCOMPARE(w.FocEquival->background(), clFailedZone);
     QVERIFY(w.LargeurCapteur[12] == 30.0L);
     QVERIFY(w.HauteurCapteur[12] == 24.0L);
     QVERIFY(w.DiagCapteur[12] == w.DiagCapteur[8]);

@@ -4,6 +4,8 @@
 #include "tests/support/shown.h"
 #include "tests/support/working_folder.h"
 #include "window/controls.h"
+#include "window/group_boxes.h"
+#include "window/list_control.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -149,29 +151,38 @@ void ControlsTest::editTypingRaisesPerKeystroke()
 
 void ControlsTest::comboSettingTheSelectionRaisesNothing_data()
 {
+    QTest::addColumn<bool>("asQComboBox"); // through QComboBox::setCurrentIndex, which has no range rule
     QTest::addColumn<int>("index");
     QTest::addColumn<int>("expected");
     QTest::addColumn<QString>("expectedText");
     // The box starts on entry 1, "b"; it has three entries.
-    QTest::newRow("an entry") << 2 << 2 << QStringLiteral("bc");
-    QTest::newRow("the same entry") << 1 << 1 << QStringLiteral("b");
-    QTest::newRow("-1 clears") << -1 << -1 << QString();
-    QTest::newRow("below -1 is ignored") << -2 << 1 << QStringLiteral("b");
-    QTest::newRow("the entry count is ignored") << 3 << 1 << QStringLiteral("b");
-    QTest::newRow("far beyond is ignored") << 99 << 1 << QStringLiteral("b");
+    QTest::newRow("an entry") << false << 2 << 2 << QStringLiteral("bc");
+    QTest::newRow("the same entry") << false << 1 << 1 << QStringLiteral("b");
+    QTest::newRow("-1 clears") << false << -1 << -1 << QString();
+    QTest::newRow("below -1 is ignored") << false << -2 << 1 << QStringLiteral("b");
+    QTest::newRow("the entry count is ignored") << false << 3 << 1 << QStringLiteral("b");
+    QTest::newRow("far beyond is ignored") << false << 99 << 1 << QStringLiteral("b");
+    QTest::newRow("as a QComboBox, an entry") << true << 2 << 2 << QStringLiteral("bc");
+    QTest::newRow("as a QComboBox, below -1 clears") << true << -2 << -1 << QString();
+    QTest::newRow("as a QComboBox, the entry count clears") << true << 3 << -1 << QString();
 }
 
 void ControlsTest::comboSettingTheSelectionRaisesNothing()
 {
+    QFETCH(bool, asQComboBox);
     QFETCH(int, index);
     QFETCH(int, expected);
     QFETCH(QString, expectedText);
     EventLog log;
     TComboBox* combo = makeCombo(log);
-    combo->setCurrentIndex(1);
-    combo->setCurrentIndex(index);
+    combo->select(1);
+    if (asQComboBox)
+        static_cast<QComboBox*>(combo)->setCurrentIndex(index);
+    else
+        combo->select(index);
     QCOMPARE(combo->currentIndex(), expected);
     QCOMPARE(combo->currentText(), expectedText);
+    QCOMPARE(combo->lineEdit()->text(), expectedText);
     QCOMPARE(log.count, 0);
 }
 
@@ -194,7 +205,7 @@ void ControlsTest::comboTypedTextSelectsOnlyAnEqualEntry()
     QFETCH(int, keystrokes);
     EventLog log;
     TComboBox* combo = makeCombo(log);
-    combo->setCurrentIndex(0);
+    combo->select(0);
     showActiveHost();
     combo->setFocus();
     combo->lineEdit()->selectAll();
@@ -233,7 +244,7 @@ void ControlsTest::comboChoosingAnEntryRaisesOnce()
 {
     EventLog log;
     TComboBox* combo = makeCombo(log);
-    combo->setCurrentIndex(0);
+    combo->select(0);
     showHost();
     QTest::keyClick(combo, Qt::Key_Down);
     QCOMPARE(log.count, 1);

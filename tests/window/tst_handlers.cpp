@@ -54,7 +54,7 @@ private:
     // As the user chooses an entry: the entry before it, then one step down.
     void choose(TComboBox* box, int index)
     {
-        box->setCurrentIndex(index - 1);
+        box->select(index - 1);
         QTest::keyClick(box, Qt::Key_Down);
         QCOMPARE(box->currentIndex(), index);
     }
@@ -95,7 +95,7 @@ void HandlersTest::otherFormatEnablesAndFocusesItsBoxes()
     // Both boxes empty: zone A fails and shows nothing of the former format.
     for (TEdit* box : w.resultBoxes()) {
         QVERIFY(box->text().isEmpty());
-        QCOMPARE(box->background(), clEchec);
+        QCOMPARE(box->background(), clFailedZone);
     }
 }
 
@@ -328,10 +328,10 @@ void HandlersTest::defaultsButtonWhenNoInputChanges()
     // Distance already 10 and mode already Calculé: no change event comes
     // from the defaults, the button still shows their results.
     TBase& w = *w_;
-    w.Ouverture->setCurrentIndex(6);
+    w.Ouverture->select(6);
     w.Calcul();
     QCOMPARE(w.HyperFoc->text(), QStringLiteral("10.4 m"));
-    w.Ouverture->setCurrentIndex(5); // set by the program: nothing recomputes
+    w.Ouverture->select(5); // set by the program: nothing recomputes
     QCOMPARE(w.HyperFoc->text(), QStringLiteral("10.4 m"));
 
     w.ValDef->setFocus();
@@ -344,7 +344,7 @@ void HandlersTest::helpButtonAsksForThePageBesideTheProgram()
     // No page lies beside the test program: the launcher says so.
     QStringList warnings;
     const help::Warner previous = help::warner();
-    help::warner() = [&warnings](const QString&, const QString& texte) { warnings << texte; };
+    help::warner() = [&warnings](const QString&, const QString& text) { warnings << text; };
     QTest::mouseClick(w_->Aide, Qt::LeftButton);
     help::warner() = previous;
 

@@ -313,8 +313,8 @@ void LayoutTest::tabOrder()
 {
     TBase& w = *w_;
     // Every input enabled and every mode control shown, so that Tab visits all.
-    w.Format->setCurrentIndex(12);
-    w.Focale->setCurrentIndex(21);
+    w.Format->select(12);
+    w.Focale->select(21);
     w.FormatChange(nullptr);
     w.FocaleChange(nullptr);
     for (QWidget* control : std::initializer_list<QWidget*>{w.CConf, w.TaillePhS, w.CoeffPhS})

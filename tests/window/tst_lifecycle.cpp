@@ -128,7 +128,7 @@ void LifecycleTest::frenchRegionalSettingsStillShowPoints()
     QVERIFY(w.DistMax->text().contains('.'));
     w.Distance->setText(QStringLiteral("2,5"));
     QVERIFY(w.DistMin->text().isEmpty());
-    QCOMPARE(w.DistMin->background(), clEchec);
+    QCOMPARE(w.DistMin->background(), clFailedZone);
 }
 
 // Windows without a parent, like the help page's warning box, keep the

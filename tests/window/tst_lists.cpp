@@ -5,7 +5,7 @@
 #include "tests/support/shown.h"
 #include "tests/support/working_folder.h"
 #include "window/base.h"
-#include "window/controls.h"
+#include "window/list_control.h"
 
 #include <QAbstractItemView>
 #include <QImage>
@@ -59,7 +59,19 @@ QImage shownList(QComboBox* box)
     return image;
 }
 
+// The ways a list is reached, ours and Qt's own (as accessibility takes it).
+enum class Way {
+    Opened,
+    AskedFor,
+    DrawerAskedFor,
+    AskedForAsQComboBox,
+    AsQComboBoxThenOpened,
+    DrawerAsQComboBoxThenOpened
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(Way)
 
 class ListsTest : public QObject {
     Q_OBJECT
@@ -95,7 +107,7 @@ void ListsTest::notBuiltByShowingTypingOrChoosing()
 {
     if (listsBuiltOnChoice())
         QSKIP("this toolkit builds a list as soon as its box has a current entry");
-    box_->setCurrentIndex(6);
+    box_->select(6);
     showHost();
     box_->setFocus();
     QTest::keyClick(box_, Qt::Key_Down); // chooses the next entry without opening the list
@@ -122,26 +134,47 @@ void ListsTest::windowListsWaitToBeOpened()
 
 void ListsTest::rowsOf15PixelsHoweverTheListIsReached_data()
 {
-    QTest::addColumn<int>("way");
-    QTest::newRow("opened") << 0;
-    QTest::newRow("asked for") << 1;
-    QTest::newRow("asked for as a QComboBox") << 2;
+    QTest::addColumn<Way>("way");
+    QTest::newRow("opened") << Way::Opened;
+    QTest::newRow("asked for") << Way::AskedFor;
+    QTest::newRow("row drawer asked for") << Way::DrawerAskedFor;
+    QTest::newRow("asked for as a QComboBox") << Way::AskedForAsQComboBox;
+    QTest::newRow("asked for as a QComboBox, then opened") << Way::AsQComboBoxThenOpened;
+    QTest::newRow("row drawer asked for as a QComboBox, then opened") << Way::DrawerAsQComboBoxThenOpened;
 }
 
 void ListsTest::rowsOf15PixelsHoweverTheListIsReached()
 {
-    QFETCH(int, way);
+    QFETCH(Way, way);
     showHost();
+    QComboBox* const asQComboBox = box_;
     QAbstractItemView* list = nullptr;
-    if (way == 0) {
+    switch (way) {
+    case Way::Opened:
         box_->showPopup();
         list = box_->findChild<QAbstractItemView*>();
-    } else if (way == 1) {
-        list = box_->view();
-    } else {
-        // Qt's own way in, as accessibility takes it: the rows are set just after.
-        list = static_cast<QComboBox*>(box_)->view();
+        break;
+    case Way::AskedFor:
+        list = box_->shownList();
+        break;
+    case Way::DrawerAskedFor:
+        QVERIFY(box_->rowDrawer());
+        list = box_->findChild<QAbstractItemView*>();
+        break;
+    case Way::AskedForAsQComboBox:
+        // The rows are set just after.
+        list = asQComboBox->view();
         QCoreApplication::processEvents();
+        break;
+    case Way::AsQComboBoxThenOpened:
+        list = asQComboBox->view();
+        asQComboBox->showPopup();
+        break;
+    case Way::DrawerAsQComboBoxThenOpened:
+        QVERIFY(asQComboBox->itemDelegate());
+        asQComboBox->showPopup();
+        list = box_->findChild<QAbstractItemView*>();
+        break;
     }
     QVERIFY(list);
     for (const int row : {0, 7, int(kEntries.size()) - 1})
@@ -158,7 +191,7 @@ void ListsTest::sameAsTheListQtBuildsAtOnce()
     plain->setMaxVisibleItems(kVisibleRows);
     plain->setItemDelegate(new RowsOf15(plain));
     plain->setGeometry(10, 10, 130, 23);
-    box_->setCurrentIndex(3);
+    box_->select(3);
     plain->setCurrentIndex(3);
     showHost();
 

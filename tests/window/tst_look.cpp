@@ -321,7 +321,7 @@ void LookTest::closedListsShowWholeEntries()
     QVERIFY(showAndWaitExposed(w));
     auto* box = control<TComboBox>(w, list);
     QVERIFY(box);
-    box->setCurrentIndex(entry);
+    box->select(entry);
 
     // The designed size and the window's font stay.
     QCOMPARE(box->size(), list == "Format" ? QSize(131, 23) : QSize(130, 23));
@@ -386,7 +386,7 @@ void LookTest::focusRingStandsOut()
     const QImage focused = drawnWithFocusOn(target);
     QVERIFY(QApplication::focusWidget() == target || QApplication::focusWidget()->parentWidget() == target);
     if (distance == "dix")
-        QCOMPARE(focused.pixelColor(area.width() / 2, area.height() / 2), clEchec);
+        QCOMPARE(focused.pixelColor(area.width() / 2, area.height() / 2), clFailedZone);
 
     QRect text;
     if (auto* box = qobject_cast<QLineEdit*>(target))

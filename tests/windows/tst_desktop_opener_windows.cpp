@@ -12,7 +12,7 @@
 
 #include <windows.h>
 
-class TestBureauWindows : public QObject {
+class DesktopOpenerWindowsTest : public QObject {
     Q_OBJECT
 
     // Title and text of every box shown, and how often the opener was over.
@@ -24,14 +24,14 @@ private slots:
     {
         shown_.clear();
         ends_ = 0;
-        help::warner() = [this](const QString& titre, const QString& texte) { shown_ << titre << texte; };
+        help::warner() = [this](const QString& title, const QString& text) { shown_ << title << text; };
         help::openerFinished() = [this] { ++ends_; };
     }
 
     void reasons_data()
     {
-        QTest::addColumn<qint64>("resultat");
-        QTest::addColumn<QString>("raison"); // empty: the page is missing
+        QTest::addColumn<qint64>("result");
+        QTest::addColumn<QString>("reason"); // empty: the page is missing
         QTest::newRow("out of resources") << qint64(0) << "";
         QTest::newRow("file not found") << qint64(ERROR_FILE_NOT_FOUND) << "";
         QTest::newRow("path not found") << qint64(ERROR_PATH_NOT_FOUND) << "";
@@ -46,9 +46,9 @@ private slots:
     }
     void reasons()
     {
-        QFETCH(qint64, resultat);
-        QFETCH(QString, raison);
-        QCOMPARE(help::refusalReason(resultat).value_or(QString()), raison);
+        QFETCH(qint64, result);
+        QFETCH(QString, reason);
+        QCOMPARE(help::refusalReason(result).value_or(QString()), reason);
     }
 
     // The real shell: a page of a type that no program shows.
@@ -84,5 +84,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBureauWindows)
+QTEST_MAIN(DesktopOpenerWindowsTest)
 #include "tst_desktop_opener_windows.moc"

@@ -4,7 +4,7 @@ gives. One case a line: kind, input, expected, separated by tabs."""
 import random
 import sys
 
-from model import F, chiffres, decade, fixed, general, hexld, read_real, rnd
+from model import F, decade, fixed, general, hexld, read_real, rnd, significant_digits
 
 
 def random_value(rng):
@@ -55,7 +55,7 @@ def main():
         decimals = rng.choice([3, 4, 0, 15])
         out.write('f%d\t%s\t%s\n' % (decimals, bits, fixed(value, decimals, negative)))
         digits = rng.choice([2, 3])
-        out.write('c%d\t%s\t%s\n' % (digits, bits, chiffres(digits, value, negative)))
+        out.write('c%d\t%s\t%s\n' % (digits, bits, significant_digits(digits, value, negative)))
     for _ in range(800):
         text = random_text(rng)
         try:

@@ -117,7 +117,7 @@ def general(x, neg):
     if t.endswith('.'): t = t[:-1]
     return sg + t
 
-def chiffres(digits, x, neg):
+def significant_digits(digits, x, neg):
     s = general(x, neg)
     p = 2 if (neg and x != 0) else 1
     if 'E' in s:

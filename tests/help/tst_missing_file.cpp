@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <QtTest>
 
-class FichierAbsentTest : public QObject {
+class MissingFileTest : public QObject {
     Q_OBJECT
 
     struct SeenBox {
@@ -86,5 +86,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FichierAbsentTest)
-#include "tst_fichier_absent.moc"
+QTEST_MAIN(MissingFileTest)
+#include "tst_missing_file.moc"

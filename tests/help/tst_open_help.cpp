@@ -9,7 +9,7 @@
 
 #include <memory>
 
-class OuvreAideTest : public QObject {
+class OpenHelpTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> tmp_;
@@ -151,5 +151,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(OuvreAideTest)
-#include "tst_ouvre_aide.moc"
+QTEST_GUILESS_MAIN(OpenHelpTest)
+#include "tst_open_help.moc"

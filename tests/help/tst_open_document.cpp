@@ -12,7 +12,7 @@
 
 #include <memory>
 
-class OuvreDocumentTest : public QObject {
+class OpenDocumentTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> tmp_;
@@ -194,5 +194,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(OuvreDocumentTest)
-#include "tst_ouvre_document.moc"
+QTEST_MAIN(OpenDocumentTest)
+#include "tst_open_document.moc"
