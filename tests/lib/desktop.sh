@@ -16,7 +16,9 @@ within() {
 # then openbox, which gives windows a frame, a close box and the focus on a
 # click, with FOLDER as its home so that nothing of the user's set-up applies.
 # Their logs go in FOLDER. Exports DISPLAY and sets desktop_server to the X
-# server's process id; the server asks for no authority.
+# server's process id; the server asks for no authority, and never resets
+# when its last client leaves (the check that it answers is such a client:
+# a reset then would refuse the window manager that comes right after).
 #
 # Several tests, and other Debian roots on the same network namespace (whose
 # abstract X sockets they share), start servers at once: a server that
@@ -39,7 +41,7 @@ start_desktop_once() {
     local folder="$1"
     desktop_wm="" desktop_failure=""
     rm -f "$folder/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$folder/display" 2>"$folder/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$folder/display" 2>"$folder/xvfb.log" &
     desktop_server=$!
     if ! within 200 test -s "$folder/display"; then
         desktop_failure="Xvfb did not start"
