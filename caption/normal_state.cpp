@@ -1,0 +1,66 @@
+#include "caption/normal_state.h"
+
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+
+namespace {
+
+constexpr Qt::WindowStates notNormal = Qt::WindowMaximized | Qt::WindowFullScreen;
+
+// Watches the states the compositor gives the platform window: a state
+// change reaches the QWindow as an event only when it comes from there.
+class NormalStateKeeper : public QObject {
+public:
+    explicit NormalStateKeeper(QWidget* window)
+        : QObject(window)
+        , widget_(window)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == widget_ && event->type() == QEvent::Show && surface_ != widget_->windowHandle()) {
+            // About to be shown: the platform window exists, and the
+            // compositor has configured nothing yet.
+            surface_ = widget_->windowHandle();
+            surface_->installEventFilter(this);
+        } else if (surface_ && watched == surface_ && event->type() == QEvent::WindowStateChange) {
+            given(surface_->windowStates());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void given(Qt::WindowStates states)
+    {
+        // Before the window's own handling of the change, so that no frame
+        // is drawn in between.
+        widget_->setUpdatesEnabled(!states.testFlag(Qt::WindowMaximized));
+        if (!(states & notNormal))
+            return;
+        // A compositor that puts the state back at once would otherwise
+        // trade requests with the window without end.
+        if (lastRequest_.isValid() && !lastRequest_.hasExpired(1000))
+            return;
+        lastRequest_.start();
+        // On the QWindow, which tells the compositor; the widget never
+        // learns of the state it did not keep.
+        surface_->setWindowStates(states & ~notNormal);
+    }
+
+    QWidget* widget_;
+    QPointer<QWindow> surface_;
+    QElapsedTimer lastRequest_;
+};
+
+} // namespace
+
+void keepNormalState(QWidget* window)
+{
+    new NormalStateKeeper(window);
+}
