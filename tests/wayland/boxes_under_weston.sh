@@ -76,13 +76,17 @@ press() {
     xdotool keyup space
 }
 
-# The box has no title bar of the toolkit's: one fixed size, and the window
-# geometry the whole surface (a frame of the toolkit's would shift it).
+# The box has no title bar of the toolkit's: its window geometry is the
+# fixed size it announces (the toolkit's bar and frame would come around
+# it), and it never asks to be maximised.
 no_toolkit_title_bar() {
-    local what="$1" toplevel="$2" smallest largest
+    local what="$1" toplevel="$2" smallest largest surface geometry
     smallest=$(sed -n "s/.*-> xdg_toplevel$id$toplevel\.set_min_size(\(.*\))$/\1/p" "$log" | tail -n 1)
     largest=$(sed -n "s/.*-> xdg_toplevel$id$toplevel\.set_max_size(\(.*\))$/\1/p" "$log" | tail -n 1)
     [ -n "$smallest" ] && [ "$smallest" = "$largest" ] || fail "$what: not of fixed size ('$smallest', '$largest')"
+    surface=$(sed -n "s/.*-> xdg_surface$id\([0-9]*\)\.get_toplevel(new id xdg_toplevel$id$toplevel)$/\1/p" "$log")
+    geometry=$(sed -n "s/.*-> xdg_surface$id$surface\.set_window_geometry(\(.*\))$/\1/p" "$log" | head -n 1)
+    [ "$geometry" = "0, 0, $smallest" ] || fail "$what: of fixed size $smallest, but a window geometry of $geometry"
     ! logged -- "-> xdg_toplevel$id[0-9]*\.set_maximized\(" || fail "$what: the program asked to be maximised"
 }
 
