@@ -16,10 +16,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
-#include <QSet>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
-
 #include <QTimer>
 
 #include <map>
@@ -318,7 +317,8 @@ void OwnCaptionTest::closeBoxSharpAtScaleTwo()
     const Drawing drawing = drawn(close, 2);
     QCOMPARE(drawing.colours, 2);
     QVERIFY2(drawing.ink.width() >= 18 && drawing.ink.height() >= 18,
-        qPrintable(QStringLiteral("a cross of %1 x %2 device pixels").arg(drawing.ink.width()).arg(drawing.ink.height())));
+        qPrintable(
+            QStringLiteral("a cross of %1 x %2 device pixels").arg(drawing.ink.width()).arg(drawing.ink.height())));
     QVERIFY2(close->width() >= 24 && close->height() >= 24,
         qPrintable(QStringLiteral("%1 x %2").arg(close->width()).arg(close->height())));
 }
