@@ -39,6 +39,8 @@ start() {
         fi
         fail "no window on the compositor"
     fi
+    # Typed keys go where weston's keyboard focus is.
+    within 100 grep -qE "wl_keyboard$id[0-9]*\.enter\(" "$log" || fail "the window never got the keyboard"
 }
 
 # toplevel REQUEST: the number of the last xdg_toplevel that sent REQUEST.
