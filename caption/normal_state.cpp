@@ -39,15 +39,21 @@ private:
     void given(Qt::WindowStates states)
     {
         // Before the window's own handling of the change, so that no frame
-        // is drawn in between.
-        widget_->setUpdatesEnabled(!states.testFlag(Qt::WindowMaximized));
-        if (!(states & notNormal))
+        // is drawn in between. Full screen would allow the fixed size, but
+        // a frame drawn then has the compositor show the window so.
+        widget_->setUpdatesEnabled(!(states & notNormal));
+        if (!(states & notNormal)) {
+            if (asked_)
+                backToNormal_.start();
+            asked_ = false;
             return;
-        // A compositor that puts the state back at once would otherwise
-        // trade requests with the window without end.
-        if (lastRequest_.isValid() && !lastRequest_.hasExpired(1000))
+        }
+        // A compositor that puts the state back as soon as it has granted
+        // the normal one would otherwise trade requests with the window
+        // without end.
+        if (backToNormal_.isValid() && !backToNormal_.hasExpired(1000))
             return;
-        lastRequest_.start();
+        asked_ = true;
         // On the QWindow, which tells the compositor; the widget never
         // learns of the state it did not keep.
         surface_->setWindowStates(states & ~notNormal);
@@ -55,7 +61,8 @@ private:
 
     QWidget* widget_;
     QPointer<QWindow> surface_;
-    QElapsedTimer lastRequest_;
+    bool asked_ = false;         // to be back in the normal state, not granted yet
+    QElapsedTimer backToNormal_; // since it was last granted
 };
 
 } // namespace

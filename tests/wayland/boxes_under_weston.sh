@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The real program's message boxes on a Wayland compositor (weston, its X11
 # back-end typed to through xdotool): the failed-save box and the help
-# page's warning box carry no maximise of the toolkit's; weston's own binding
-# (super+shift+m) maximising a box or the window is refused, the program
-# survives it, the box's button still works and the window still closes and
-# saves.
+# page's warning box carry no maximise of the toolkit's; weston's own
+# bindings making a box or the window maximised or full screen are refused,
+# the program survives them, the box's button still works and the window
+# still closes and saves.
 set -euo pipefail
 
 program="$1"
@@ -46,18 +46,23 @@ start() {
 # toplevel REQUEST: the number of the last xdg_toplevel that sent REQUEST.
 toplevel() { sed -n "s/.*-> xdg_toplevel$id\([0-9]*\)\.$1.*/\1/p" "$log" | tail -n 1; }
 
-# maximise_refused WHAT TOPLEVEL: weston's binding maximises the toplevel
-# with the keyboard focus; it must be told maximised with a size, and answer
-# by asking to be back in its normal state.
-maximise_refused() {
-    local what="$1" toplevel="$2" before
+# refused WHAT TOPLEVEL STATE: one of weston's bindings makes the toplevel
+# with the keyboard focus maximised (super+shift+m) or full screen
+# (super+shift+f); it must be told so with a size, and answer by asking to
+# be back in its normal state.
+refused() {
+    local what="$1" toplevel="$2" state="$3" keys before
+    case "$state" in
+        maximized) keys=super+shift+m ;;
+        fullscreen) keys=super+shift+f ;;
+    esac
     before=$(wc -l <"$log")
-    xdotool key super+shift+m
+    xdotool key "$keys"
     configured() { tail -n +"$before" "$log" | grep -qE "xdg_toplevel$id$toplevel\.configure\([1-9][0-9]*, [1-9]"; }
-    within 100 configured || { shell_log; fail "$what: weston did not maximise it"; }
-    asked_back() { tail -n +"$before" "$log" | grep -qE -- "-> xdg_toplevel$id$toplevel\.unset_maximized\(\)"; }
-    within 50 asked_back || fail "$what: maximised, and did not ask to be back in its normal state"
-    alive "$what maximised"
+    within 100 configured || { shell_log; fail "$what: weston did not make it $state"; }
+    asked_back() { tail -n +"$before" "$log" | grep -qE -- "-> xdg_toplevel$id$toplevel\.unset_$state\(\)"; }
+    within 50 asked_back || fail "$what: made $state, and did not ask to be back in its normal state"
+    alive "$what made $state"
 }
 
 # back_to_window TOPLEVEL: once the box is gone, weston gives the window
@@ -74,7 +79,7 @@ back_to_window() {
 press() {
     xdotool keydown space
     sleep 0.5
-    alive "$1 drawn pressed while maximised"
+    alive "$1 drawn pressed"
     xdotool keyup space
 }
 
@@ -106,27 +111,29 @@ saved_and_ended() {
 }
 
 # The failed-save box: UserCfg.txt is a folder, so closing cannot save.
+# Fermer is pressed with the window maximised.
 folder="$work/save"
 mkdir -p "$folder/UserCfg.txt"
 start "$folder" "$program"
 main=$(toplevel set_title)
-xdotool key space # Fermer has the focus
+refused "window" "$main" maximized
+press "Fermer" # Fermer has the focus
 within 100 sh -c "grep -qE -- '-> xdg_toplevel$id[0-9]*\.set_parent\(' '$log'" || fail "no box on a failed save"
 box=$(toplevel set_parent)
 no_toolkit_title_bar "failed-save box" "$box"
-maximise_refused "failed-save box" "$box"
+refused "failed-save box" "$box" maximized
 press "failed-save box's Continuer"
 within 50 sh -c "grep -qE -- '-> xdg_toplevel$id$box\.destroy\(\)' '$log'" || fail "Continuer did not close the failed-save box"
 alive "Continuer pressed"
 back_to_window "$main"
 echo "failed-save box: maximise refused, Continuer works"
 
-# The window itself, now that it can save.
+# The window itself, full screen, now that it can save.
 rmdir "$folder/UserCfg.txt"
-maximise_refused "window" "$main"
+refused "window" "$main" fullscreen
 press "Fermer"
-saved_and_ended "$folder" "window maximised, then closed"
-echo "window: maximise refused, Fermer closes and saves"
+saved_and_ended "$folder" "window made full screen, then closed"
+echo "window: maximise and full screen refused, Fermer works"
 
 # The help page's warning box: the program alone in its folder, no page
 # beside it.
@@ -139,11 +146,12 @@ xdotool key shift+Tab shift+Tab space # from Fermer back to Aide
 within 100 sh -c "grep -qE -- '-> xdg_toplevel$id[0-9]*\.set_title\(\"Warning\"\)' '$log'" || fail "no warning box from Aide"
 box=$(toplevel 'set_title("Warning")')
 no_toolkit_title_bar "warning box" "$box"
-maximise_refused "warning box" "$box"
+refused "warning box" "$box" fullscreen
+refused "warning box" "$box" maximized
 press "warning box's OK"
 within 50 sh -c "grep -qE -- '-> xdg_toplevel$id$box\.destroy\(\)' '$log'" || fail "OK did not close the warning box"
 alive "OK pressed"
 back_to_window "$main"
 xdotool key Tab Tab space # from Aide on to Fermer
 saved_and_ended "$folder" "window closed after the warning box"
-echo "warning box: maximise refused, OK works"
+echo "warning box: full screen and maximise refused, OK works"
