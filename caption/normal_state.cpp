@@ -50,9 +50,16 @@ private:
         }
         // A compositor that puts the state back as soon as it has granted
         // the normal one would otherwise trade requests with the window
-        // without end.
+        // without end: after three such returns in a row it is left alone,
+        // and the window is drawn where the protocol allows its fixed size.
         if (backToNormal_.isValid() && !backToNormal_.hasExpired(1000))
+            ++quickReturns_;
+        else
+            quickReturns_ = 0;
+        if (quickReturns_ >= 3) {
+            widget_->setUpdatesEnabled(!states.testFlag(Qt::WindowMaximized));
             return;
+        }
         asked_ = true;
         // On the QWindow, which tells the compositor; the widget never
         // learns of the state it did not keep.
@@ -63,6 +70,7 @@ private:
     QPointer<QWindow> surface_;
     bool asked_ = false;         // to be back in the normal state, not granted yet
     QElapsedTimer backToNormal_; // since it was last granted
+    int quickReturns_ = 0;       // in a row, each within a second of the grant
 };
 
 } // namespace
