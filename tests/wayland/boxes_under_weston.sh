@@ -15,7 +15,7 @@ program_log_noise='^\['
 source "$(dirname "$0")/../lib/desktop.sh"
 source "$(dirname "$0")/../lib/wayland.sh"
 skip_unless_weston
-start_weston_with_keyboard "$work"
+start_weston_in_x "$work"
 
 log="$work/program.log"
 # Object names in the client's protocol log: xdg_toplevel@14 up to
