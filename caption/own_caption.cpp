@@ -1,13 +1,14 @@
 #include "caption/own_caption.h"
+#include "caption/close_box.h"
+#include "caption/normal_state.h"
 
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QToolButton>
 #include <QWidget>
 #include <QWindow>
 
@@ -25,15 +26,13 @@ public:
         title_ = new QLabel(window->windowTitle(), this);
         // Presses on the title drag the window like any other place of the strip.
         title_->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto* close = new QToolButton(this);
-        close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton, nullptr, this));
-        close->setAutoRaise(true);
+        auto* close = new CloseBox(this);
         // The keyboard's way out stays the window's own: Tab never stops here.
         close->setFocusPolicy(Qt::NoFocus);
         close->setToolTip(QStringLiteral("Fermer"));
         close->setAccessibleName(QStringLiteral("Fermer la fenêtre"));
         // Through close(), so the window's closing sequence runs as for any other close.
-        connect(close, &QToolButton::clicked, window, &QWidget::close);
+        connect(close, &QAbstractButton::clicked, window, &QWidget::close);
 
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(8, 1, 2, 1);
@@ -108,6 +107,7 @@ QWidget* addOwnCaption(QWidget* window)
     const Qt::WindowFlags titleBarParts = Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
         | Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint | Qt::WindowShadeButtonHint;
     window->setWindowFlags((window->windowFlags() & ~titleBarParts) | Qt::FramelessWindowHint);
+    keepNormalState(window);
     QList<QWidget*> controls;
     for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (!child->isWindow())
@@ -116,6 +116,13 @@ QWidget* addOwnCaption(QWidget* window)
     auto* strip = new OwnCaption(window);
     const int height = strip->sizeHint().height();
     strip->setGeometry(0, 0, window->width(), height);
+    if (QLayout* layout = window->layout()) {
+        // A laid-out window (a message box) sizes itself from its layout.
+        QMargins margins = layout->contentsMargins();
+        margins.setTop(margins.top() + height);
+        layout->setContentsMargins(margins);
+        return strip;
+    }
     for (QWidget* control : controls)
         control->move(control->x(), control->y() + height);
     // The largest first: a smallest above it would be cut down to it.

@@ -6,9 +6,11 @@
 class QWidget;
 
 // Turns off the toolkit's and the desktop's title bar for `window`, a
-// top-level widget not yet shown that places its controls itself, and puts
-// the strip above its client area: the window grows by the strip's height and
-// every control moves down by as much. Returns the strip.
+// top-level widget not yet shown, and puts the strip above its client area:
+// a window that places its controls itself grows by the strip's height and
+// every control moves down by as much; a window with a layout gets as much
+// more room at the top of it. The window also keeps its normal state
+// (caption/normal_state.h). Returns the strip.
 QWidget* addOwnCaption(QWidget* window);
 
 // The same where the toolkit draws the title bar itself (Wayland); elsewhere

@@ -2,11 +2,15 @@
 #include "help/help.h"
 #include "help/hooks.h"
 
+#include "caption/own_caption.h"
+
 #include <QMessageBox>
 
 void help::warningBox(const QString& title, const QString& text)
 {
     QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok);
+    // As the window's: no maximise offered that the box cannot honour.
+    addOwnCaptionWhereNeeded(&box);
     box.exec();
 }
 

@@ -3,6 +3,7 @@
 #include "window/accessibility.h"
 #include "window/base.h"
 
+#include "caption/own_caption.h"
 #include "numbers/numbers.h"
 
 #include <QApplication>
@@ -56,6 +57,9 @@ bool TBase::FormClose(QObject* /*Sender*/)
         QPushButton* goOn = report.addButton(QStringLiteral("Continuer"), QMessageBox::RejectRole);
         report.addButton(QStringLiteral("Quitter"), QMessageBox::DestructiveRole);
         report.setDefaultButton(goOn);
+        // The inputs are still to be saved: no title bar of the toolkit's may
+        // offer a maximise that would have the compositor end the program.
+        addOwnCaptionWhereNeeded(&report);
         report.exec();
         if (report.clickedButton() == goOn)
             return false;

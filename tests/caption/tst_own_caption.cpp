@@ -1,6 +1,7 @@
 // The window's own title strip, offscreen: the room it makes above the
-// controls, the title, the close box that closes through the closing
-// sequence, and the keyboard left as it was.
+// controls or in a message box's layout, the title, the close box that
+// closes through the closing sequence and is drawn sharp at scale 2, and the
+// keyboard left as it was.
 #include "caption/own_caption.h"
 #include "tests/support/locale.h"
 #include "tests/support/shown.h"
@@ -12,9 +13,13 @@
 #include <QDialog>
 #include <QFile>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
+#include <QTimer>
 
 #include <map>
 #include <memory>
@@ -71,6 +76,31 @@ QString focusedName()
     return QStringLiteral("(none)");
 }
 
+// What a button paints on a background of a colour no style uses.
+struct Drawing {
+    int colours = 0; // distinct colours of the image, the background's included
+    QRect ink;       // around whatever is not background, in device pixels
+};
+
+Drawing drawn(QWidget* button, int devicePixelRatio)
+{
+    QImage image(button->size() * devicePixelRatio, QImage::Format_ARGB32);
+    image.setDevicePixelRatio(devicePixelRatio);
+    const QRgb background = qRgb(255, 0, 255);
+    image.fill(background);
+    button->render(&image);
+    QSet<QRgb> colours;
+    Drawing drawing;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            colours.insert(image.pixel(x, y));
+            if (image.pixel(x, y) != background)
+                drawing.ink |= QRect(x, y, 1, 1);
+        }
+    drawing.colours = int(colours.size());
+    return drawing;
+}
+
 // Where the focus starts and where Tab takes it, twice round.
 QStringList tabStops(TBase& window)
 {
@@ -107,6 +137,9 @@ private slots:
     void keyboardAsWithoutTheStrip();
     void doubleClickLeavesTheWindowAsItIs();
     void onlyWhereTheToolkitDrawsTheTitleBar();
+    void messageBoxMakesRoomInItsLayout();
+    void closeBoxOfAMessageBoxGoesOn();
+    void closeBoxSharpAtScaleTwo();
 
 private:
     std::unique_ptr<InTemporaryDirectory> directory_;
@@ -161,7 +194,7 @@ void OwnCaptionTest::showsTheTitleAndOnlyACloseBox()
     // No maximise, no minimise: a close box only.
     const QList<QAbstractButton*> buttons = strip->findChildren<QAbstractButton*>();
     QCOMPARE(buttons.size(), 1);
-    QVERIFY(!buttons[0]->icon().isNull());
+    QVERIFY(!drawn(buttons[0], 1).ink.isEmpty());
 }
 
 void OwnCaptionTest::closeBoxRunsTheClosingSequence_data()
@@ -221,6 +254,73 @@ void OwnCaptionTest::onlyWhereTheToolkitDrawsTheTitleBar()
     QCOMPARE(window.windowFlags(), flags);
     QCOMPARE(window.size(), QSize(680, 348));
     QVERIFY(!window.findChild<QWidget*>(QStringLiteral("ownCaption")));
+}
+
+namespace {
+
+// The failed-save box as the window builds it: "Continuer" goes on.
+struct SaveFailedBox {
+    QMessageBox box{QMessageBox::Critical, QStringLiteral("Profondeur de champ.   Ver 1.6"),
+        QStringLiteral("Impossible d'enregistrer « UserCfg.txt » (remplacement) : ce n'est pas un fichier ordinaire"),
+        QMessageBox::NoButton};
+    QPushButton* goOn = box.addButton(QStringLiteral("Continuer"), QMessageBox::RejectRole);
+    QPushButton* quit = box.addButton(QStringLiteral("Quitter"), QMessageBox::DestructiveRole);
+    SaveFailedBox() { box.setDefaultButton(goOn); }
+};
+
+} // namespace
+
+void OwnCaptionTest::messageBoxMakesRoomInItsLayout()
+{
+    SaveFailedBox failed;
+    QMessageBox& box = failed.box;
+    const QWidget* strip = addOwnCaption(&box);
+    QVERIFY(box.windowFlags().testFlag(Qt::FramelessWindowHint));
+    QVERIFY(showAndWaitExposed(box));
+    // Across the top, the whole width, and everything else of the box below it.
+    QCOMPARE(strip->geometry(), QRect(0, 0, box.width(), strip->height()));
+    for (QWidget* child : box.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child != strip && child->isVisible())
+            QVERIFY2(child->y() >= strip->height(), qPrintable(child->metaObject()->className()));
+    QCOMPARE(strip->findChild<QLabel*>()->text(), box.windowTitle());
+    QCOMPARE(box.minimumSize(), box.maximumSize());
+    QCOMPARE(box.size(), box.minimumSize());
+    // The keyboard starts where it would without the strip.
+    QCOMPARE(QApplication::focusWidget(), failed.goOn);
+}
+
+void OwnCaptionTest::closeBoxOfAMessageBoxGoesOn()
+{
+    SaveFailedBox failed;
+    const QWidget* strip = addOwnCaption(&failed.box);
+    QTimer::singleShot(0, &failed.box, [&] {
+        QTest::mouseClick(strip->findChild<QAbstractButton*>(), Qt::LeftButton);
+        // Not closed: leave by Quitter, which the test then sees.
+        if (failed.box.isVisible())
+            failed.quit->click();
+    });
+    failed.box.exec();
+    QCOMPARE(failed.box.clickedButton(), failed.goOn);
+}
+
+// At a device pixel ratio of 2 the close box is painted on the device's own
+// pixels: its cross spans twice its size in device pixels, in exactly two
+// colours (a picture scaled up smoothly would add blurred ones), on a target
+// of at least 24 x 24.
+void OwnCaptionTest::closeBoxSharpAtScaleTwo()
+{
+    TBase window;
+    QWidget* strip = addOwnCaption(&window);
+    QAbstractButton* close = strip->findChild<QAbstractButton*>();
+    QVERIFY(showAndWaitExposed(window));
+
+    const Drawing drawing = drawn(close, 2);
+    QCOMPARE(drawing.colours, 2);
+    QVERIFY2(drawing.ink.width() >= 18 && drawing.ink.height() >= 18,
+        qPrintable(
+            QStringLiteral("a cross of %1 x %2 device pixels").arg(drawing.ink.width()).arg(drawing.ink.height())));
+    QVERIFY2(close->width() >= 24 && close->height() >= 24,
+        qPrintable(QStringLiteral("%1 x %2").arg(close->width()).arg(close->height())));
 }
 
 QTEST_MAIN(OwnCaptionTest)

@@ -8,12 +8,12 @@ root="$1"
 # folder: the other folders of the program it may include from.
 declare -A may_use=(
     [app]="window caption"
-    [window]="optics look settings_file help numbers"
+    [window]="optics look settings_file help numbers caption"
     [optics]="numbers"
     [look]=""
     [caption]=""
     [settings_file]="numbers"
-    [help]=""
+    [help]="caption"
     [numbers]=""
     [tools]=""
 )

@@ -25,3 +25,36 @@ start_weston() {
     helpers+=("$weston_pid")
     within 200 test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" || { cat "$folder/weston.log" >&2; fail "weston did not start"; }
 }
+
+# start_weston_in_x FOLDER [SCALE]: weston as start_weston does, but on its
+# X11 back-end inside a virtual X screen of its own, its output of scale
+# SCALE (1 if not given): keys typed on that X server with xdotool reach
+# weston as a real keyboard's, its own key bindings included (the headless
+# back-end has no keyboard), and a screenshot of the X screen is what weston
+# shows. Exports DISPLAY too; ends the script as skipped where Xvfb or
+# xdotool is missing.
+start_weston_in_x() {
+    local folder="$1" scale="${2:-1}" backend version
+    command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1 ||
+        { echo "SKIP: Xvfb and xdotool are needed to type to weston (Debian packages xvfb, xdotool)"; exit 77; }
+    export XDG_RUNTIME_DIR="$folder/runtime"
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+    export WAYLAND_DISPLAY=wayland-test
+    rm -f "$folder/display"
+    Xvfb -displayfd 3 -screen 0 "$((1024 * scale))x$((768 * scale))x24" -nolisten tcp -noreset \
+        3>"$folder/display" 2>"$folder/xvfb.log" &
+    helpers+=("$!")
+    within 200 test -s "$folder/display" || { cat "$folder/xvfb.log" >&2; fail "Xvfb did not start"; }
+    export DISPLAY=":$(head -n 1 "$folder/display")"
+    unset XAUTHORITY
+    version=$(weston --version 2>/dev/null | sed -n 's/^weston \([0-9]*\).*/\1/p')
+    if [ "${version:-0}" -ge 12 ]; then backend=x11; else backend=x11-backend.so; fi
+    weston --backend="$backend" --use-pixman --socket="$WAYLAND_DISPLAY" --idle-time=0 --width=1024 --height=768 \
+        --scale="$scale" >"$folder/weston.log" 2>&1 &
+    weston_pid=$!
+    helpers+=("$weston_pid")
+    within 200 test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" || { cat "$folder/weston.log" >&2; fail "weston did not start"; }
+    # With no window manager, the X keyboard follows the pointer: into
+    # weston's window it goes, in a corner where no window's title strip is.
+    xdotool mousemove "$((1024 * scale - 1))" "$((768 * scale - 1))"
+}
