@@ -180,7 +180,9 @@ private:
             situation.backup = Situation::Backup::NotOurs;
         else if (target.exists && sameFile(backup, target.status))
             situation.backup = Situation::Backup::IsTarget;
-        else if ((backup.owner != user && user != kRoot) || system_.mayWrite(backupPath_) != 0)
+        else if (backup.owner != user && user != kRoot)
+            situation.backup = Situation::Backup::NotOurs;
+        else if ((backupError_ = system_.mayWrite(backupPath_)) != 0)
             situation.backup = Situation::Backup::NotOurs;
         else
             situation.backup = Situation::Backup::Replaceable;
