@@ -36,6 +36,7 @@ namespace {
 
 constexpr char kBackupSuffix[] = ".bak";
 constexpr std::uint32_t kOwnerOnly = 0600;
+constexpr std::uint32_t kPermissions = 0777;
 constexpr std::uint32_t kRoot = 0;
 // Another instance renaming its file over the name meanwhile: looked at again.
 constexpr int kAttempts = 3;
@@ -260,7 +261,10 @@ private:
             stop(kBackupStep, failed);
         };
 
-        const Error dressed = target.exists ? system_.takeAttributes(target.path, file.get()) : system_.accessDenied();
+        Error dressed = target.exists ? system_.takeAttributes(target.path, file.get()) : system_.accessDenied();
+        // A copy is not run: it keeps no set-ID or sticky bit.
+        if (dressed == 0 && (target.status.mode & ~kPermissions) != 0)
+            dressed = system_.setPermissions(file.get(), target.status.mode & kPermissions, -1, -1);
         if (dressed != 0 && !system_.keepsNoPermissions(dressed)) {
             const Error narrowed = system_.setPermissions(file.get(), kOwnerOnly, -1, -1);
             if (narrowed != 0 && !system_.keepsNoPermissions(narrowed))

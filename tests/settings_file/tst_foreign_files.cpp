@@ -342,8 +342,10 @@ void ForeignFilesTest::twoInstancesKeepWhatTheyFound()
     QCOMPARE(bytesOf(kFile), QByteArray("12\r\n21\r\n0\r\n42\r\n36\r\n24\r\n0.02\r\n7\r\n2\r\n0.005\r\n2\r\n"));
 }
 
-// Another instance is saving, slowly (its flush to disk delayed): this one's
-// close leaves its temporary alone, and the other's save then wins, whole.
+// Another instance is saving, slowly (its flushes to disk delayed), holding
+// the file's lock: this one's close waits for it, leaves its temporary alone,
+// finds the name now leads to the other's new file, and saves over that: the
+// last to close wins, whole.
 void ForeignFilesTest::anotherInstanceSavingSlowly()
 {
     const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
@@ -353,33 +355,36 @@ void ForeignFilesTest::anotherInstanceSavingSlowly()
     TBase w;
     w.Distance->setText("4.2");
     QProcess other;
-    startSlowedWriter(other, strace, "inject=fsync:delay_enter=3000000", "the other instance's\r\n");
+    startSlowedWriter(other, strace, "inject=fsync:delay_enter=700000", "the other instance's\r\n");
     const auto temporaries = [] {
         return QDir().entryList({QStringLiteral(".profchamp-UserCfg.txt.*")}, QDir::Files | QDir::Hidden);
     };
     QTRY_VERIFY_WITH_TIMEOUT(!temporaries().isEmpty(), 20000);
 
     QVERIFY(w.FormClose(&w));
-    QCOMPARE(bytesOf(kFile), kOwnFileAt4_2);
     QVERIFY(other.waitForFinished(30000));
     QVERIFY2(other.exitCode() == 0, other.readAllStandardError().constData());
-    QCOMPARE(bytesOf(kFile), QByteArray("the other instance's\r\n"));
+    QCOMPARE(bytesOf(kFile), kOwnFileAt4_2);
     QCOMPARE(temporaries(), QStringList());
 }
 
-// A link that the user did not make, in a folder anybody may write, may name
-// any file of the user's; a loop names none. Either is left as it is, like a
+// A link that the user did not make, in a folder anybody but its owner may
+// write, may name any file of the user's, and as root any file at all; a loop
+// names none. Either is left as it is, like a
 // FIFO: nothing read, nothing written, and closing says so.
 void ForeignFilesTest::linksNotFollowed_data()
 {
     QTest::addColumn<QString>("linkOwner"); // "me", "folder's owner" or "another user"
     QTest::addColumn<int>("folderMode");
     QTest::addColumn<bool>("followed");
+    // The user is root, who follows no other user's link at all.
     QTest::newRow("another user's, sticky folder") << "another user" << 01777 << false;
     QTest::newRow("another user's, sticky group-writable folder") << "another user" << 01770 << false;
-    QTest::newRow("folder owner's, sticky folder") << "folder's owner" << 01777 << true;
+    QTest::newRow("folder owner's, sticky folder") << "folder's owner" << 01777 << false;
     QTest::newRow("mine, sticky folder") << "me" << 01777 << true;
-    QTest::newRow("another user's, folder not sticky") << "another user" << 0777 << true;
+    QTest::newRow("another user's, folder not sticky") << "another user" << 0777 << false;
+    QTest::newRow("another user's, setgid team folder") << "another user" << 02775 << false;
+    QTest::newRow("folder owner's, folder only its owner may write") << "folder's owner" << 0755 << false;
     QTest::newRow("loop") << "loop" << 0755 << false;
 }
 
