@@ -144,7 +144,10 @@ public:
 
     Error read(Handle file, qint64 offset, char* buffer, qint64 size, qint64& got) override
     {
-        const ssize_t count = ::pread(descriptorOf(file), buffer, static_cast<size_t>(size), offset);
+        // The descriptor is the save's alone: moving its position is harmless.
+        if (::lseek(descriptorOf(file), offset, SEEK_SET) < 0)
+            return lastError();
+        const ssize_t count = ::read(descriptorOf(file), buffer, static_cast<size_t>(size));
         if (count < 0)
             return lastError();
         got = count;
