@@ -82,6 +82,14 @@ public:
         stop(kLockStep, QStringLiteral("le fichier a été remplacé par un autre programme pendant l'enregistrement"));
     }
 
+    // Removes what the save made and has not put in place yet, when memory
+    // ran out on the way.
+    void dropUnplaced()
+    {
+        for (const QString& path : QStringList(unplaced_))
+            drop(path);
+    }
+
 private:
     [[noreturn]] void stop(const char* step, const QString& reason)
     {
@@ -96,6 +104,7 @@ private:
     // A file the save made and must not leave.
     void drop(const QString& path)
     {
+        unplaced_.removeAll(path);
         if (again(system_, [&] { return system_.remove(path); }) != 0)
             leftBehind_ << path;
     }
@@ -254,6 +263,7 @@ private:
         }
         if (error != 0)
             stop(kBackupStep, error);
+        unplaced_ << madePath;
         OpenFile file(system_, made);
         const auto fail = [&](Error failed) {
             file.close();
@@ -284,6 +294,7 @@ private:
             error = again(system_, [&] { return system_.replace(madePath, backupPath_, false); });
         if (error != 0)
             fail(error);
+        unplaced_.removeAll(madePath);
         if (const Error flushed = system_.flushFolder(folder, backupPath_))
             stop(kBackupStep, flushed);
     }
@@ -302,6 +313,7 @@ private:
                 return false;
             stop(kCreateStep, error);
         }
+        unplaced_ << temporary;
         OpenFile file(system_, made);
         const auto fail = [&](const char* step, Error error) {
             file.close();
@@ -352,6 +364,7 @@ private:
             fail(kReplaceStep, replaced);
         }
         // In its place, the new file is ours whatever happens next.
+        unplaced_.removeAll(temporary);
         found_ = Found::ours();
         if (const Error error = system_.flushFolder(folder, target.path))
             stop(kFlushStep,
@@ -367,6 +380,7 @@ private:
         Handle made = kNoHandle;
         if (const Error error = again(system_, [&] { return system_.open(target, OpenMode::CreateNew, made); }))
             stop(kCreateStep, error);
+        unplaced_ << target;
         OpenFile file(system_, made);
         qint64 done = 0;
         const char* failedStep = kWriteStep;
@@ -377,8 +391,10 @@ private:
             failedStep = kCloseStep;
         if (error == 0 && (error = system_.flushFolder(folderOf(target), target)) != 0)
             failedStep = kFlushStep;
-        if (error == 0)
+        if (error == 0) {
+            unplaced_.removeAll(target);
             return;
+        }
         file.close();
         drop(target);
         stop(failedStep, error);
@@ -427,18 +443,21 @@ private:
     Error writeError_ = 0;
     Error backupError_ = 0;
     QStringList leftBehind_;
+    QStringList unplaced_; // made by the save, not in place yet
 };
 
 } // namespace
 
 Failure save(const QString& path, const QByteArray& content, Found& found, FileSystem& system)
 {
+    Save saving(system, path, found);
     try {
-        Save(system, path, found).run(content);
+        saving.run(content);
         return std::nullopt;
     } catch (const Stop& stop) {
         return stop.sentence;
     } catch (const std::bad_alloc&) {
+        saving.dropUnplaced();
         return QStringLiteral("Impossible d'enregistrer « %1 » : mémoire insuffisante").arg(QDir::toNativeSeparators(path));
     }
 }

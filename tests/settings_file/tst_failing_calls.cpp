@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <memory>
+#include <new>
 #include <vector>
 
 #if defined(_WIN32)
@@ -76,6 +77,8 @@ public:
     bool appendOnly = false;
     // Another program holds a lock on the file and never lets it go.
     bool lockedElsewhere = false;
+    // Every write throws as an allocation that found no memory would.
+    bool outOfMemory = false;
     // How the first replace that keeps attributes ends.
     ReplaceOutcome replaceOutcome = ReplaceOutcome::AsTheSystemDoes;
 
@@ -116,6 +119,8 @@ public:
     }
     Error write(Handle file, qint64 offset, const char* data, qint64 size, qint64& written) override
     {
+        if (outOfMemory)
+            throw std::bad_alloc();
         return fails("write") ? error : real().write(file, offset, data, size, written);
     }
     Error flush(Handle file) override { return fails("flush") ? error : real().flush(file); }
@@ -593,6 +598,47 @@ private slots:
         const QMap<QString, QByteArray> after = snapshot(folder.directory->path());
         QCOMPARE(after.value(QStringLiteral("UserCfg.txt.bak")), kForeign);
         QCOMPARE(after.value(QStringLiteral("UserCfg.txt")), kNew + "2");
+    }
+
+    // A backup made under its own name in a folder that lets nothing be
+    // removed, then failing: what stays is named.
+    void leftBehindIsNamed()
+    {
+        Folder folder;
+        Found found = lay(folder, Setup::ForeignRead);
+        QFile::remove(folder.path(QStringLiteral("UserCfg.txt.bak")));
+        FailingFileSystem system;
+        system.appendOnly = true;
+        system.kind = QStringLiteral("write");
+        system.failing = 1;
+        system.error = platformFileSystem().diskFull();
+
+        const Failure failure = save(folder.path(QStringLiteral("UserCfg.txt")), kNew, found, system);
+
+        QVERIFY(failure);
+        QVERIFY2(failure->contains(QStringLiteral("« %1 » est resté")
+                                       .arg(QDir::toNativeSeparators(folder.path(QStringLiteral("UserCfg.txt.bak"))))),
+            qPrintable(*failure));
+        QMap<QString, QByteArray> after = snapshot(folder.directory->path());
+        QCOMPARE(after.take(QStringLiteral("UserCfg.txt")), kForeign);
+        QCOMPARE(after.take(QStringLiteral("UserCfg.txt.bak")), QByteArray());
+        QCOMPARE(after, (QMap<QString, QByteArray>()));
+    }
+
+    // No memory to be had is a failed save with its sentence, never an
+    // exception out of it.
+    void outOfMemoryIsAFailedSave()
+    {
+        Folder folder;
+        Found found = lay(folder, Setup::OurFile);
+        FailingFileSystem system;
+        system.outOfMemory = true;
+
+        const Failure failure = save(folder.path(QStringLiteral("UserCfg.txt")), kNew, found, system);
+
+        QVERIFY(failure);
+        QVERIFY2(failure->contains(u"mémoire insuffisante"), qPrintable(*failure));
+        QCOMPARE(snapshot(folder.directory->path()), (QMap<QString, QByteArray>{{QStringLiteral("UserCfg.txt"), kOld}}));
     }
 
     void readAtStart_data()

@@ -168,6 +168,8 @@ private slots:
     void backupNeverTheFileItself_data();
     void backupNeverTheFileItself();
     void unreadFileKeptAsItIsAtClose();
+    void largeSparseFileKeptWithItsHoles();
+    void nulBytesAfterTheLinesAreNotRead();
     void linkToALongName();
     void newFileAsAnyOther();
     void rewritesInPlaceTakeTurns();
@@ -670,6 +672,53 @@ void ForeignFilesTest::unreadFileKeptAsItIsAtClose()
     QVERIFY(w.FormClose(&w));
     QCOMPARE(bytesOf(kBackup), replacedBy);
     QCOMPARE(bytesOf(kFile), kDefaultSettingsFile);
+}
+
+// Too large to read at start, 256 MiB of which only 64 KiB hold data: the
+// backup has the same bytes and takes no more disk than the file, copied
+// through a fixed buffer whatever the size.
+void ForeignFilesTest::largeSparseFileKeptWithItsHoles()
+{
+    constexpr off_t size = off_t(256) << 20;
+    constexpr off_t dataAt = off_t(100) << 20;
+    const QByteArray data = QByteArray("donnees ").repeated(8192);
+    {
+        const int file = ::open(QFile::encodeName(kFile).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        QVERIFY(file >= 0);
+        QCOMPARE(::pwrite(file, data.constData(), size_t(data.size()), dataAt), ssize_t(data.size()));
+        QCOMPARE(::ftruncate(file, size), 0);
+        ::close(file);
+    }
+    struct stat original;
+    QCOMPARE(::stat(QFile::encodeName(kFile).constData(), &original), 0);
+    if (original.st_blocks * 512 >= size)
+        QSKIP("this file system keeps no holes");
+    TBase w;
+    QVERIFY(w.FormClose(&w));
+
+    struct stat backup;
+    QCOMPARE(::stat(QFile::encodeName(kBackup).constData(), &backup), 0);
+    QCOMPARE(backup.st_size, size);
+    QVERIFY2(backup.st_blocks <= original.st_blocks, qPrintable(QStringLiteral("%1 blocks for %2")
+                                                                  .arg(backup.st_blocks)
+                                                                  .arg(original.st_blocks)));
+    QFile copy(kBackup);
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QVERIFY(copy.seek(dataAt - 16));
+    QCOMPARE(copy.read(data.size() + 32), QByteArray(16, '\0') + data + QByteArray(16, '\0'));
+    QCOMPARE(bytesOf(kFile), kDefaultSettingsFile);
+}
+
+// A crash while the file grew in place may leave the old lines followed by
+// NUL bytes: they are read as the old lines, restored, and no backup is kept.
+void ForeignFilesTest::nulBytesAfterTheLinesAreNotRead()
+{
+    write(kFile, kOwnFile + QByteArray(300, '\0'));
+    TBase w;
+    QCOMPARE(inputs(w), kOwnInputs);
+    QVERIFY(w.FormClose(&w));
+    QCOMPARE(bytesOf(kFile), kOwnFile);
+    QVERIFY(!QFile::exists(kBackup));
 }
 
 // A link to a name as long as a name may be: the temporary beside it is named
