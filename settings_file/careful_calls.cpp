@@ -23,8 +23,7 @@ Error readAll(FileSystem& system, Handle file, qint64 limit, QByteArray& bytes)
     for (;;) {
         qint64 got = 0;
         const qint64 at = bytes.size();
-        if (const Error error =
-                again(system, [&] { return system.read(file, at, buffer.get(), kBufferSize, got); }))
+        if (const Error error = again(system, [&] { return system.read(file, at, buffer.get(), kBufferSize, got); }))
             return error;
         if (got == 0)
             return 0;
@@ -69,8 +68,8 @@ Error copyKeepingHoles(FileSystem& system, Handle from, qint64 size, Handle to)
                 return again(system, [&] { return system.shorten(to, at); });
             for (qint64 done = 0; done < got;) {
                 qint64 written = 0;
-                if (const Error error = again(system,
-                        [&] { return system.write(to, at + done, buffer.get() + done, got - done, written); }))
+                if (const Error error = again(
+                        system, [&] { return system.write(to, at + done, buffer.get() + done, got - done, written); }))
                     return error;
                 if (written <= 0)
                     return system.diskFull();
@@ -98,7 +97,8 @@ Error waitForLock(FileSystem& system, Handle file)
 Error makeTemporary(FileSystem& system, const QString& folder, const QString& prefix, Handle& file, QString& path)
 {
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    static std::mt19937 random(std::random_device{}() ^ unsigned(std::chrono::steady_clock::now().time_since_epoch().count()));
+    static std::mt19937 random(
+        std::random_device{}() ^ unsigned(std::chrono::steady_clock::now().time_since_epoch().count()));
     std::uniform_int_distribution<int> letter(0, int(sizeof kLetters) - 2);
     Error error = 0;
     for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {

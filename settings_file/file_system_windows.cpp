@@ -4,10 +4,10 @@
 
 #include <QDir>
 
+#include <aclapi.h>
 #include <algorithm>
 #include <string>
 #include <windows.h>
-#include <aclapi.h>
 
 namespace settings_file {
 
@@ -174,8 +174,8 @@ public:
     Error tryLock(Handle file) override
     {
         OVERLAPPED whole = {};
-        return LockFileEx(handleOf(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD,
-                   &whole)
+        return LockFileEx(
+                   handleOf(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole)
             ? 0
             : lastError();
     }
@@ -247,7 +247,7 @@ public:
                 ? 0
                 : lastError();
         return ReplaceFileW(wideWhole(to).c_str(), wideWhole(from).c_str(), nullptr, 0, nullptr, nullptr) ? 0
-                                                                                                           : lastError();
+                                                                                                          : lastError();
     }
 
     // ReplaceFileW has no write-through of its own: the file's flush commits

@@ -31,8 +31,8 @@ Plan plan(const Situation& situation)
     // What was found at start goes first into a new file of the user's own,
     // never written through a name that holds something else.
     Plan::Backup backup = Plan::Backup::None;
-    const bool keep = situation.found == Situation::Found::InHand
-        || (situation.found == Situation::Found::OnDisk && exists);
+    const bool keep =
+        situation.found == Situation::Found::InHand || (situation.found == Situation::Found::OnDisk && exists);
     if (keep) {
         switch (situation.backup) {
         case Situation::Backup::IsTarget:

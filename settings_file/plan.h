@@ -15,9 +15,9 @@ struct Situation {
         NotWritable, // a regular file the user may not write
     };
     enum class Found {
-        Nothing,  // nothing to keep: nothing found at start, restored, or kept already
-        InHand,   // found, read at start and not restored: those bytes are kept
-        OnDisk,   // found, not read at start: what is there now is kept
+        Nothing, // nothing to keep: nothing found at start, restored, or kept already
+        InHand,  // found, read at start and not restored: those bytes are kept
+        OnDisk,  // found, not read at start: what is there now is kept
     };
     enum class Backup {
         Missing,     // no file under the backup's name
@@ -27,10 +27,10 @@ struct Situation {
     };
 
     Target target = Target::Missing;
-    bool otherNames = false;    // the target has other names (hard links)
+    bool otherNames = false;        // the target has other names (hard links)
     bool tooLargeToPutBack = false; // more than the in-place way can put back
-    bool folderLetsGo = true;   // names in the target's folder may be renamed and removed
-    bool wholeRefused = false;  // this save's new file was refused its place already
+    bool folderLetsGo = true;       // names in the target's folder may be renamed and removed
+    bool wholeRefused = false;      // this save's new file was refused its place already
     Found found = Found::Nothing;
     Backup backup = Backup::Missing;
     bool backupFolderLetsGo = true; // the same for the backup's folder

@@ -96,7 +96,8 @@ private:
         QString sentence = QStringLiteral("Impossible d'enregistrer « %1 » (%2) : %3")
                                .arg(QDir::toNativeSeparators(path_), QString::fromUtf8(step), reason);
         for (const QString& left : leftBehind_)
-            sentence += QStringLiteral(" ; « %1 » est resté et n'a pas pu être supprimé").arg(QDir::toNativeSeparators(left));
+            sentence +=
+                QStringLiteral(" ; « %1 » est resté et n'a pas pu être supprimé").arg(QDir::toNativeSeparators(left));
         throw Stop{sentence};
     }
     [[noreturn]] void stop(const char* step, Error error) { stop(step, system_.reason(error)); }
@@ -223,14 +224,16 @@ private:
             stop(kReadStep, system_.tooLarge());
         case Plan::Refusal::BackupNotOurs:
             stop(kBackupStep,
-                backupError_ != 0 ? system_.reason(backupError_)
-                                  : QStringLiteral("« %1 » existe et n'est pas un fichier à vous que l'on puisse remplacer")
-                                        .arg(QDir::toNativeSeparators(backupPath_)));
+                backupError_ != 0
+                    ? system_.reason(backupError_)
+                    : QStringLiteral("« %1 » existe et n'est pas un fichier à vous que l'on puisse remplacer")
+                          .arg(QDir::toNativeSeparators(backupPath_)));
         case Plan::Refusal::BackupIsTarget:
             stop(kBackupStep, QStringLiteral("la copie serait le fichier lui-même"));
         case Plan::Refusal::BackupNotReplaced:
-            stop(kBackupStep, QStringLiteral("« %1 » existe déjà et le dossier ne laisse remplacer aucun nom")
-                                  .arg(QDir::toNativeSeparators(backupPath_)));
+            stop(kBackupStep,
+                QStringLiteral("« %1 » existe déjà et le dossier ne laisse remplacer aucun nom")
+                    .arg(QDir::toNativeSeparators(backupPath_)));
         }
         stop(kLookStep, QString());
     }
@@ -458,7 +461,8 @@ Failure save(const QString& path, const QByteArray& content, Found& found, FileS
         return stop.sentence;
     } catch (const std::bad_alloc&) {
         saving.dropUnplaced();
-        return QStringLiteral("Impossible d'enregistrer « %1 » : mémoire insuffisante").arg(QDir::toNativeSeparators(path));
+        return QStringLiteral("Impossible d'enregistrer « %1 » : mémoire insuffisante")
+            .arg(QDir::toNativeSeparators(path));
     }
 }
 

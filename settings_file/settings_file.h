@@ -65,8 +65,7 @@ using Failure = std::optional<QString>;
 // becomes what the next save must know: kept, or ours once the new content
 // has taken the file's place (even if the save then fails). See save.cpp
 // for the order of things and docs/settings-file.md for what it promises.
-Failure save(
-    const QString& path, const QByteArray& content, Found& found, FileSystem& system = platformFileSystem());
+Failure save(const QString& path, const QByteArray& content, Found& found, FileSystem& system = platformFileSystem());
 
 // save with the lines, each followed by CR LF, and no file found at start to
 // keep; throws std::runtime_error with the sentence when it fails. For tools

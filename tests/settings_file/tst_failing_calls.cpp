@@ -505,7 +505,8 @@ private slots:
             QTest::addRow("%s: 1176", setupName) << int(setup) << int(ReplaceOutcome::UnableToMoveReplacement) << false;
             QTest::addRow("%s: 1176, the move fails too", setupName)
                 << int(setup) << int(ReplaceOutcome::UnableToMoveReplacement) << true;
-            QTest::addRow("%s: 1177", setupName) << int(setup) << int(ReplaceOutcome::UnableToMoveReplacement2) << false;
+            QTest::addRow("%s: 1177", setupName)
+                << int(setup) << int(ReplaceOutcome::UnableToMoveReplacement2) << false;
         }
     }
 
@@ -638,7 +639,8 @@ private slots:
 
         QVERIFY(failure);
         QVERIFY2(failure->contains(u"mémoire insuffisante"), qPrintable(*failure));
-        QCOMPARE(snapshot(folder.directory->path()), (QMap<QString, QByteArray>{{QStringLiteral("UserCfg.txt"), kOld}}));
+        QCOMPARE(
+            snapshot(folder.directory->path()), (QMap<QString, QByteArray>{{QStringLiteral("UserCfg.txt"), kOld}}));
     }
 
     void readAtStart_data()

@@ -699,9 +699,8 @@ void ForeignFilesTest::largeSparseFileKeptWithItsHoles()
     struct stat backup;
     QCOMPARE(::stat(QFile::encodeName(kBackup).constData(), &backup), 0);
     QCOMPARE(backup.st_size, size);
-    QVERIFY2(backup.st_blocks <= original.st_blocks, qPrintable(QStringLiteral("%1 blocks for %2")
-                                                                  .arg(backup.st_blocks)
-                                                                  .arg(original.st_blocks)));
+    QVERIFY2(backup.st_blocks <= original.st_blocks,
+        qPrintable(QStringLiteral("%1 blocks for %2").arg(backup.st_blocks).arg(original.st_blocks)));
     QFile copy(kBackup);
     QVERIFY(copy.open(QIODevice::ReadOnly));
     QVERIFY(copy.seek(dataAt - 16));

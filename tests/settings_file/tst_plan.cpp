@@ -123,8 +123,8 @@ private slots:
             QVERIFY(exists && !s.tooLargeToPutBack);
 
         // And nothing is refused that could be done safely.
-        const bool backupPossible = !toKeep || s.backup == BackupName::Missing
-            || (s.backup == BackupName::Replaceable && s.backupFolderLetsGo);
+        const bool backupPossible =
+            !toKeep || s.backup == BackupName::Missing || (s.backup == BackupName::Replaceable && s.backupFolderLetsGo);
         const bool inPlaceNeeded = exists && (s.otherNames || !s.folderLetsGo || s.wholeRefused);
         if ((s.target == Target::Regular || s.target == Target::Missing) && backupPossible
             && !(inPlaceNeeded && s.tooLargeToPutBack))

@@ -236,8 +236,9 @@ private slots:
     {
         writeFile(file_, kOld);
         const std::wstring path = QDir::toNativeSeparators(file_).toStdWString();
-        const HANDLE holder = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE holder =
+            CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         QVERIFY(holder != INVALID_HANDLE_VALUE);
         OVERLAPPED whole = {};
         QVERIFY(LockFileEx(holder, 0, 0, MAXDWORD, MAXDWORD, &whole));
