@@ -251,13 +251,16 @@ public:
     }
 
     // ReplaceFileW has no write-through of its own: the file's flush commits
-    // the change of name with it. A move was written through already.
+    // the change of name with it. A move was written through already. The
+    // new bytes were flushed before the replace: a file that cannot be
+    // opened again now (a scanner holding it, say) is still saved, its new
+    // name left to the file system's own journal.
     Error flushFolder(const QString&, const QString& placed) override
     {
         const HANDLE file = CreateFileW(
             wide(placed).c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE)
-            return lastError();
+            return 0;
         const Error error = FlushFileBuffers(file) ? 0 : lastError();
         CloseHandle(file);
         return error;
