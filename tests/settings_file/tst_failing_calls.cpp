@@ -215,7 +215,10 @@ private:
         case ReplaceOutcome::UnableToRemoveReplaced:
             return kUnableToRemoveReplaced;
         case ReplaceOutcome::UnableToMoveReplacement:
-            QFile::remove(replaced);
+            // Renamed first: Windows keeps the name of a file removed while
+            // the save still holds it open.
+            QFile::rename(replaced, replaced + QStringLiteral("~supprime"));
+            QFile::remove(replaced + QStringLiteral("~supprime"));
             return kUnableToMoveReplacement;
         case ReplaceOutcome::UnableToMoveReplacement2:
             QFile::rename(replaced, replaced + QStringLiteral("~RF1234.TMP"));
@@ -577,22 +580,38 @@ private slots:
         QVERIFY(system.calls.value(QStringLiteral("pause")) > 0);
     }
 
+    void secondSaveKeepsTheFirstBackup_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("failing");
+        QTest::addColumn<bool>("placed");
+        // The backup's own flush of the folder comes first.
+        QTest::newRow("folder flush after the rename") << "flushFolder" << 2 << true;
+        // The backup's copy is the first write; another program then writes the file.
+        QTest::newRow("the new file's write, then another program's") << "write" << 2 << false;
+    }
+
     // A save that fails after the backup was kept, then a second one: the
-    // backup still holds what was found at start, never the program's lines.
+    // backup still holds what was found at start, never what came after.
     void secondSaveKeepsTheFirstBackup()
     {
+        QFETCH(QString, kind);
+        QFETCH(int, failing);
+        QFETCH(bool, placed);
         Folder folder;
         Found found = lay(folder, Setup::ForeignUnread);
         FailingFileSystem system;
-        system.kind = QStringLiteral("flushFolder");
-        system.failing = 2; // the new file's, after the rename
+        system.kind = kind;
+        system.failing = failing;
         system.error = platformFileSystem().diskFull();
         const QString file = folder.path(QStringLiteral("UserCfg.txt"));
 
         const Failure first = save(file, kNew, found, system);
         QVERIFY(first);
-        QVERIFY2(first->contains(u"le nouveau contenu est en place"), qPrintable(*first));
-        QVERIFY(found.restored);
+        QCOMPARE(first->contains(u"le nouveau contenu est en place"), placed);
+        QCOMPARE(found.restored, placed);
+        if (!placed)
+            put(file, "written since by another program");
         FailingFileSystem again;
         QVERIFY(!save(file, kNew + "2", found, again));
 
