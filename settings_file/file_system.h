@@ -1,6 +1,8 @@
 // The calls the settings file makes to the system, one per function: each
-// carries out its call and gives back the system's error, deciding nothing.
-// What to do with the answers is save.cpp's, the same on every platform.
+// carries out its call and gives back the system's error, deciding nothing,
+// and sorts its own errors into the few kinds the save decides by. What to
+// do with the answers is plan.cpp's and save.cpp's, the same on every
+// platform; making an interrupted call again and naming temporaries too.
 // Each platform has its implementation (file_system_posix.cpp,
 // file_system_windows.cpp); a test may put its own in their place.
 #pragma once
@@ -15,6 +17,21 @@ namespace settings_file {
 
 // A system error: errno on POSIX, GetLastError() on Windows; 0 is success.
 using Error = std::int64_t;
+
+// What an error means to the save.
+enum class ErrorKind {
+    None,        // success
+    Missing,     // no such file (or folder)
+    Exists,      // a new file was asked for and the name is taken
+    Refused,     // the user may not, or the file system cannot: a new file may
+                 // not be made, given these attributes, or put in the old one's place
+    Busy,        // held by somebody else: a lock, or a name that is a mount point
+    Displaced,   // a replace that took the old file from its name and left the
+                 // new one under its own
+    NoSpace,     // the disk is full
+    Interrupted, // a call to make again
+    Other,
+};
 
 // An open file (a descriptor or a HANDLE); -1 is none.
 using Handle = std::intptr_t;
@@ -60,18 +77,22 @@ public:
     virtual qint64 now() = 0;
 
     virtual Error open(const QString& path, OpenMode mode, Handle& file) = 0;
-    // A new file with the name `prefix` and six random letters or digits, in
-    // `folder`, created as open's CreateNew does.
-    virtual Error makeTemporary(const QString& folder, const QString& prefix, Handle& file, QString& path) = 0;
-    // One read at the current position: `got` 0 at the end.
-    virtual Error read(Handle file, char* buffer, qint64 size, qint64& got) = 0;
+    // One read at `offset`: `got` 0 at the end.
+    virtual Error read(Handle file, qint64 offset, char* buffer, qint64 size, qint64& got) = 0;
+    // Where the next bytes that hold data are, from `from` on: `data` (the
+    // file's size when there are none) up to `hole`. A platform that does
+    // not know its holes says all is data.
+    virtual Error dataAfter(Handle file, qint64 from, qint64& data, qint64& hole) = 0;
     // One write at `offset`; `written` may be less than `size`.
     virtual Error write(Handle file, qint64 offset, const char* data, qint64 size, qint64& written) = 0;
     virtual Error flush(Handle file) = 0;
     virtual Error shorten(Handle file, qint64 size) = 0;
-    // Waits until no other program holds a lock on the whole file, then holds
-    // one itself until the file is closed.
-    virtual Error lock(Handle file) = 0;
+    // Takes a lock on the whole file, held until the file is closed, if no
+    // other program holds one (else Busy, at once). Every program that
+    // respects another's locks is kept off while the save writes.
+    virtual Error tryLock(Handle file) = 0;
+    // Waits `milliseconds`; Interrupted when a signal came meanwhile.
+    virtual Error pause(int milliseconds) = 0;
     virtual Error close(Handle file) = 0;
 
     // Gives the new file `copy` what the file `original` has beyond its bytes
@@ -83,18 +104,15 @@ public:
     // Puts the complete file `from` in the place of `to`, which may exist;
     // `keepingAttributes`: `to` exists and keeps what it has beyond its bytes.
     virtual Error replace(const QString& from, const QString& to, bool keepingAttributes) = 0;
-    // Makes the names in `folder` as they are now survive a power cut.
-    virtual Error flushFolder(const QString& folder) = 0;
+    // Makes the names in `folder` as they are now, and the file `placed` put
+    // there by replace, survive a power cut.
+    virtual Error flushFolder(const QString& folder, const QString& placed) = 0;
     virtual Error remove(const QString& path) = 0;
     // Calls `found` with each name in the folder, "." and ".." left out.
     virtual Error list(const QString& folder, const std::function<void(const QString&)>& found) = 0;
 
     // How an error is read.
-    virtual bool isMissing(Error error) = 0;     // no such file (or folder)
-    virtual bool isInterrupted(Error error) = 0; // a call to make again
-    // The user may not, or the file system cannot: a new file may not be
-    // made, given these attributes, or put in the old one's place.
-    virtual bool isRefusal(Error error) = 0;
+    virtual ErrorKind kindOf(Error error) = 0;
     // The file system keeps no permissions at all.
     virtual bool keepsNoPermissions(Error error) = 0;
     virtual Error diskFull() = 0;

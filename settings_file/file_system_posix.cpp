@@ -12,7 +12,7 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
-#include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #if defined(__linux__)
@@ -142,31 +142,46 @@ public:
         return 0;
     }
 
-    Error makeTemporary(const QString& folder, const QString& prefix, Handle& file, QString& path) override
+    Error read(Handle file, qint64 offset, char* buffer, qint64 size, qint64& got) override
     {
-        static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-        static std::mt19937 random(std::random_device{}());
-        std::uniform_int_distribution<int> letter(0, int(sizeof kLetters) - 2);
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            QString candidate = folder + u'/' + prefix;
-            for (int i = 0; i < 6; ++i)
-                candidate += QLatin1Char(kLetters[letter(random)]);
-            const Error error = open(candidate, OpenMode::CreateNew, file);
-            if (error == EEXIST)
-                continue;
-            if (error == 0)
-                path = candidate;
-            return error;
-        }
-        return EEXIST;
-    }
-
-    Error read(Handle file, char* buffer, qint64 size, qint64& got) override
-    {
+        // The descriptor is the save's alone: moving its position is harmless.
+        if (::lseek(descriptorOf(file), offset, SEEK_SET) < 0)
+            return lastError();
         const ssize_t count = ::read(descriptorOf(file), buffer, static_cast<size_t>(size));
         if (count < 0)
             return lastError();
         got = count;
+        return 0;
+    }
+
+    Error dataAfter(Handle file, qint64 from, qint64& data, qint64& hole) override
+    {
+        const int descriptor = descriptorOf(file);
+        const off_t found = ::lseek(descriptor, from, SEEK_DATA);
+        if (found < 0) {
+            // ENXIO: no data from there to the end.
+            if (errno == ENXIO) {
+                struct stat status;
+                if (::fstat(descriptor, &status) != 0)
+                    return lastError();
+                data = hole = status.st_size;
+                return 0;
+            }
+            // A file system that does not say where its holes are.
+            if (errno != EINVAL && errno != ENOTSUP && errno != EOPNOTSUPP)
+                return lastError();
+            struct stat status;
+            if (::fstat(descriptor, &status) != 0)
+                return lastError();
+            data = from;
+            hole = status.st_size;
+            return 0;
+        }
+        const off_t end = ::lseek(descriptor, found, SEEK_HOLE);
+        if (end < 0)
+            return lastError();
+        data = found;
+        hole = end;
         return 0;
     }
 
@@ -190,14 +205,23 @@ public:
         return ::ftruncate(descriptorOf(file), size) == 0 ? 0 : lastError();
     }
 
-    Error lock(Handle file) override
+    Error tryLock(Handle file) override
     {
         // Held by the open file itself (not the process), so that two saves in
-        // one process take turns too, and let go when it is closed.
+        // one process take turns too, and let go when it is closed. Both
+        // kinds: a program that takes the one does not see the other.
         struct flock whole = {};
         whole.l_type = F_WRLCK;
         whole.l_whence = SEEK_SET;
-        return ::fcntl(descriptorOf(file), F_OFD_SETLKW, &whole) == 0 ? 0 : lastError();
+        if (::fcntl(descriptorOf(file), F_OFD_SETLK, &whole) != 0)
+            return errno == EACCES ? EAGAIN : lastError(); // either says another holds a lock
+        return ::flock(descriptorOf(file), LOCK_EX | LOCK_NB) == 0 ? 0 : lastError();
+    }
+
+    Error pause(int milliseconds) override
+    {
+        const struct timespec wait = {milliseconds / 1000, long(milliseconds % 1000) * 1000000L};
+        return ::nanosleep(&wait, nullptr) == 0 ? 0 : lastError();
     }
 
     Error close(Handle file) override
@@ -222,7 +246,7 @@ public:
         return ::rename(encoded(from).constData(), encoded(to).constData()) == 0 ? 0 : lastError();
     }
 
-    Error flushFolder(const QString& folder) override
+    Error flushFolder(const QString& folder, const QString& /*placed*/) override
     {
         const int descriptor = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (descriptor < 0)
@@ -257,17 +281,36 @@ public:
         return error;
     }
 
-    bool isMissing(Error error) override
+    ErrorKind kindOf(Error error) override
     {
-        return error == ENOENT;
-    }
-    bool isInterrupted(Error error) override
-    {
-        return error == EINTR;
-    }
-    bool isRefusal(Error error) override
-    {
-        return error == EACCES || error == EPERM || error == ENOTSUP || error == EOPNOTSUPP || error == ENAMETOOLONG;
+        switch (error) {
+        case 0:
+            return ErrorKind::None;
+        case ENOENT:
+            return ErrorKind::Missing;
+        case EEXIST:
+            return ErrorKind::Exists;
+        // EXDEV: the name is on another file system than the new file, a
+        // single-file mount over it, say.
+        case EACCES:
+        case EPERM:
+        case ENOTSUP:
+        case ENAMETOOLONG:
+        case EXDEV:
+            return ErrorKind::Refused;
+        // A lock held elsewhere (flock's EWOULDBLOCK is EAGAIN), or a mount
+        // point that rename will not replace.
+        case EAGAIN:
+        case EBUSY:
+            return ErrorKind::Busy;
+        case ENOSPC:
+        case EDQUOT:
+            return ErrorKind::NoSpace;
+        case EINTR:
+            return ErrorKind::Interrupted;
+        default:
+            return error == EOPNOTSUPP ? ErrorKind::Refused : ErrorKind::Other;
+        }
     }
     bool keepsNoPermissions(Error error) override
     {

@@ -4,8 +4,8 @@
 
 #include <QDir>
 
+#include <aclapi.h>
 #include <algorithm>
-#include <random>
 #include <string>
 #include <windows.h>
 
@@ -110,7 +110,10 @@ public:
 
     Error open(const QString& path, OpenMode mode, Handle& file) override
     {
-        const DWORD access = mode == OpenMode::Read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
+        // A new file of ours may be given its security descriptor.
+        const DWORD access = mode == OpenMode::Read ? GENERIC_READ
+            : mode == OpenMode::ReadWrite           ? GENERIC_READ | GENERIC_WRITE
+                                                    : GENERIC_READ | GENERIC_WRITE | READ_CONTROL | WRITE_DAC;
         const DWORD disposition = mode == OpenMode::CreateNew ? CREATE_NEW : OPEN_EXISTING;
         const HANDLE opened =
             CreateFileW(wide(path).c_str(), access, kShareAll, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -120,31 +123,29 @@ public:
         return 0;
     }
 
-    Error makeTemporary(const QString& folder, const QString& prefix, Handle& file, QString& path) override
+    Error read(Handle file, qint64 offset, char* buffer, qint64 size, qint64& got) override
     {
-        static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-        static std::mt19937 random(GetCurrentProcessId() * 2654435761u ^ GetTickCount());
-        std::uniform_int_distribution<int> letter(0, int(sizeof kLetters) - 2);
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            QString candidate = folder + u'/' + prefix;
-            for (int i = 0; i < 6; ++i)
-                candidate += QLatin1Char(kLetters[letter(random)]);
-            const Error error = open(candidate, OpenMode::CreateNew, file);
-            if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
-                continue;
-            if (error == 0)
-                path = candidate;
-            return error;
-        }
-        return ERROR_FILE_EXISTS;
+        OVERLAPPED at = {};
+        at.Offset = DWORD(quint64(offset) & 0xffffffffu);
+        at.OffsetHigh = DWORD(quint64(offset) >> 32);
+        DWORD count = 0;
+        got = 0;
+        // Given an offset, a read of a synchronous handle at the end fails
+        // with ERROR_HANDLE_EOF (ReadFile's documentation).
+        if (!ReadFile(handleOf(file), buffer, DWORD(std::min<qint64>(size, 1 << 20)), &count, &at))
+            return GetLastError() == ERROR_HANDLE_EOF ? 0 : lastError();
+        got = count;
+        return 0;
     }
 
-    Error read(Handle file, char* buffer, qint64 size, qint64& got) override
+    // Where the holes of a sparse file are is not asked: all is data.
+    Error dataAfter(Handle file, qint64 from, qint64& data, qint64& hole) override
     {
-        DWORD count = 0;
-        if (!ReadFile(handleOf(file), buffer, DWORD(std::min<qint64>(size, 1 << 20)), &count, nullptr))
+        LARGE_INTEGER size;
+        if (!GetFileSizeEx(handleOf(file), &size))
             return lastError();
-        got = count;
+        data = std::min<qint64>(from, size.QuadPart);
+        hole = size.QuadPart;
         return 0;
     }
 
@@ -169,43 +170,101 @@ public:
         return SetFileInformationByHandle(handleOf(file), FileEndOfFileInfo, &end, sizeof end) ? 0 : lastError();
     }
 
-    Error lock(Handle file) override
+    // Held elsewhere: ERROR_LOCK_VIOLATION, at once.
+    Error tryLock(Handle file) override
     {
         OVERLAPPED whole = {};
-        return LockFileEx(handleOf(file), LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole) ? 0 : lastError();
+        return LockFileEx(
+                   handleOf(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole)
+            ? 0
+            : lastError();
+    }
+
+    Error pause(int milliseconds) override
+    {
+        Sleep(DWORD(milliseconds));
+        return 0;
     }
 
     Error close(Handle file) override { return CloseHandle(handleOf(file)) ? 0 : lastError(); }
 
-    // ReplaceFileW keeps the old file's ACL, owner, attributes and streams.
-    Error takeAttributes(const QString&, Handle) override { return 0; }
+    // The file's own access list, protected from what the folder would have
+    // it inherit (ReplaceFileW keeps the rest: owner, attributes, streams).
+    Error takeAttributes(const QString& original, Handle copy) override
+    {
+        PACL list = nullptr;
+        PSECURITY_DESCRIPTOR descriptor = nullptr;
+        std::wstring name = wide(original);
+        DWORD error = GetNamedSecurityInfoW(
+            name.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &list, nullptr, &descriptor);
+        if (error == ERROR_SUCCESS)
+            error = SetSecurityInfo(handleOf(copy), SE_FILE_OBJECT,
+                DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr, nullptr, list, nullptr);
+        LocalFree(descriptor);
+        return error;
+    }
 
-    // The new file has the folder's permissions.
-    Error setPermissions(Handle, std::uint32_t, std::int64_t, std::int64_t) override { return 0; }
+    // An access list that lets the user alone in, nothing inherited: the
+    // only narrower thing Windows has to give (the mode bits have no meaning
+    // here, nor does an owner other than the user).
+    Error setPermissions(Handle copy, std::uint32_t, std::int64_t, std::int64_t) override
+    {
+        HANDLE token = nullptr;
+        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+            return lastError();
+        DWORD size = 0;
+        GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+        std::string buffer(size, '\0');
+        Error error = GetTokenInformation(token, TokenUser, buffer.data(), size, &size) ? 0 : lastError();
+        CloseHandle(token);
+        if (error != 0)
+            return error;
+        const auto* user = reinterpret_cast<const TOKEN_USER*>(buffer.data());
+        EXPLICIT_ACCESS_W entry = {};
+        entry.grfAccessPermissions = GENERIC_ALL;
+        entry.grfAccessMode = SET_ACCESS;
+        entry.grfInheritance = NO_INHERITANCE;
+        entry.Trustee.TrusteeForm = TRUSTEE_IS_SID;
+        entry.Trustee.TrusteeType = TRUSTEE_IS_USER;
+        entry.Trustee.ptstrName = reinterpret_cast<LPWSTR>(user->User.Sid);
+        PACL list = nullptr;
+        error = SetEntriesInAclW(1, &entry, nullptr, &list);
+        if (error == ERROR_SUCCESS)
+            error = SetSecurityInfo(handleOf(copy), SE_FILE_OBJECT,
+                DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr, nullptr, list, nullptr);
+        LocalFree(list);
+        return error;
+    }
 
-    // Written through: the new name is on disk before the call returns.
+    // Without a backup name, ReplaceFileW's errors leave, as documented:
+    // 1175 both files under their names; 1176 the old file gone and the new
+    // one under its own name; 1177 the new one under its own name and the old
+    // one under another (kindOf: Refused, then Displaced for both).
     Error replace(const QString& from, const QString& to, bool keepingAttributes) override
     {
         if (!keepingAttributes)
             return MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
                 ? 0
                 : lastError();
-        // Without a backup name, a failed ReplaceFileW leaves the old file
-        // under its name. It has no write-through of its own: the file's
-        // flush commits the change of name with it.
-        if (!ReplaceFileW(wideWhole(to).c_str(), wideWhole(from).c_str(), nullptr, 0, nullptr, nullptr))
-            return lastError();
-        const HANDLE replaced = CreateFileW(
-            wide(to).c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (replaced == INVALID_HANDLE_VALUE)
-            return lastError();
-        const Error error = FlushFileBuffers(replaced) ? 0 : lastError();
-        CloseHandle(replaced);
-        return error;
+        return ReplaceFileW(wideWhole(to).c_str(), wideWhole(from).c_str(), nullptr, 0, nullptr, nullptr) ? 0
+                                                                                                          : lastError();
     }
 
-    // The replace was written through.
-    Error flushFolder(const QString&) override { return 0; }
+    // ReplaceFileW has no write-through of its own: the file's flush commits
+    // the change of name with it. A move was written through already. The
+    // new bytes were flushed before the replace: a file that cannot be
+    // opened again now (a scanner holding it, say) is still saved, its new
+    // name left to the file system's own journal.
+    Error flushFolder(const QString&, const QString& placed) override
+    {
+        const HANDLE file = CreateFileW(
+            wide(placed).c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            return 0;
+        const Error error = FlushFileBuffers(file) ? 0 : lastError();
+        CloseHandle(file);
+        return error;
+    }
 
     Error remove(const QString& path) override { return DeleteFileW(wide(path).c_str()) ? 0 : lastError(); }
 
@@ -227,21 +286,35 @@ public:
         return error;
     }
 
-    bool isMissing(Error error) override { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
-    bool isInterrupted(Error) override { return false; }
-    bool isRefusal(Error error) override
+    ErrorKind kindOf(Error error) override
     {
         switch (error) {
+        case ERROR_SUCCESS:
+            return ErrorKind::None;
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+            return ErrorKind::Missing;
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS:
+            return ErrorKind::Exists;
         case ERROR_ACCESS_DENIED:
         case ERROR_PRIVILEGE_NOT_HELD:
         case ERROR_NOT_SUPPORTED:
         case ERROR_FILENAME_EXCED_RANGE:
+        case ERROR_NOT_SAME_DEVICE:
         case ERROR_UNABLE_TO_REMOVE_REPLACED:
+            return ErrorKind::Refused;
+        case ERROR_LOCK_VIOLATION:
+        case ERROR_SHARING_VIOLATION:
+            return ErrorKind::Busy;
         case ERROR_UNABLE_TO_MOVE_REPLACEMENT:
         case ERROR_UNABLE_TO_MOVE_REPLACEMENT_2:
-            return true;
+            return ErrorKind::Displaced;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return ErrorKind::NoSpace;
         default:
-            return false;
+            return ErrorKind::Other;
         }
     }
     bool keepsNoPermissions(Error) override { return false; }

@@ -1,495 +1,437 @@
-// The start-up read and the close-time save, once for every platform, over
-// the calls of file_system.h. The save, in order:
+// The close-time save, once for every platform, over the calls of
+// file_system.h. In order:
 //
-//   what the target is    link followed (with the kernel's care), then
-//                         missing -> a new file; not a regular file, not
-//                         writable, or not looked at -> refused, nothing done
-//   backup                a file found at start and not restored is kept as
-//                         ".bak" first (what was read then, or, unread, what
-//                         is there now); no backup, no save
-//   how                   a new file beside it, renamed over it (replace
-//                         whole); or the file itself (rewrite in place) when
-//                         it has other names, its folder lets no name go, or
-//                         the new file is refused or cannot be given what the
-//                         old one has
-//   write, flush          then the rename, then the folder flushed
-//   put back              a rewrite in place that fails puts the old bytes
-//                         and length back; a replace whole removes its new file
-//   report                nothing when saved; else the sentence with the
-//                         system's reason
+//   look       where the name leads (links followed with the kernel's care),
+//              what is there, what the folder allows, what is under the
+//              backup's name
+//   decide     plan() (plan.cpp): refuse with the reason, or which way, and
+//              how the backup is kept
+//   lock       an existing file is locked (awaited a few seconds at most),
+//              then the name must still lead to it, else all is looked at
+//              again (a few times at most)
+//   backup     what was found at start and not restored goes into a new file
+//              of the user's own, renamed over ".bak" (or made under that
+//              name where no name may be renamed); no backup, no save
+//   write      replace whole: a new file beside it, written, flushed, renamed
+//              over it, the folder flushed; refused its place, the plan is
+//              made again and the file rewritten in place: new bytes over the
+//              old, flushed, then cut to length, the old put back on failure
+//   report     nothing when saved; else the sentence of the step that
+//              failed, the system's reason, and whatever is left behind
+#include "settings_file/careful_calls.h"
+#include "settings_file/plan.h"
 #include "settings_file/settings_file.h"
+#include "settings_file/temporaries.h"
+#include "settings_file/where_it_leads.h"
 
 #include <QDir>
+#include <QStringList>
 
-#include <limits>
-#include <utility>
+#include <new>
+#include <optional>
 
 namespace settings_file {
 
 namespace {
 
-constexpr char kTemporaryPrefix[] = ".profchamp-";
-constexpr int kTemporaryLetters = 6;
-// Older than this, nobody is writing a temporary any more: a writer that was
-// killed left it. Younger, another instance may be about to rename it.
-constexpr qint64 kStaleTemporarySeconds = 3600;
 constexpr char kBackupSuffix[] = ".bak";
-// As many links as the kernel follows for one name.
-constexpr int kMaxLinks = 40;
-
-// Permission bits, where the platform has them.
-constexpr std::uint32_t kSticky = 01000;
-constexpr std::uint32_t kGroupOrOthersWrite = 0020 | 0002;
-constexpr std::uint32_t kPermissions = 0777;
 constexpr std::uint32_t kOwnerOnly = 0600;
+constexpr std::uint32_t kPermissions = 0777;
+constexpr std::uint32_t kRoot = 0;
+// Another instance renaming its file over the name meanwhile: looked at again.
+constexpr int kAttempts = 3;
 
+// The steps a sentence names.
+const char* const kLookStep = "remplacement";
+const char* const kLockStep = "verrouillage";
 const char* const kBackupStep = "copie de sauvegarde";
-
-QString folderOf(const QString& path)
-{
-    const qsizetype slash = path.lastIndexOf(u'/');
-    if (slash < 0)
-        return QStringLiteral(".");
-    return slash == 0 ? QStringLiteral("/") : path.left(slash);
-}
-
-QString nameOf(const QString& path)
-{
-    return path.mid(path.lastIndexOf(u'/') + 1);
-}
-
-bool isAbsolute(const QString& path)
-{
-    return path.startsWith(u'/') || (path.size() > 2 && path[1] == u':');
-}
+const char* const kCreateStep = "création";
+const char* const kAttributesStep = "droits du fichier";
+const char* const kOpenStep = "ouverture";
+const char* const kReadStep = "lecture";
+const char* const kWriteStep = "écriture";
+const char* const kFlushStep = "écriture sur le disque";
+const char* const kCloseStep = "fermeture";
+const char* const kReplaceStep = "remplacement";
 
 bool sameFile(const Status& one, const Status& other)
 {
     return one.device == other.device && one.file == other.file;
 }
 
-// Closes its file however the scope is left.
-class OpenFile {
-public:
-    OpenFile(FileSystem& system, Handle file)
-        : system_(system)
-        , file_(file)
-    {
-    }
-    ~OpenFile() { close(); }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-
-    Handle get() const { return file_; }
-    // Closes now, so that a failure of the close itself can be reported.
-    Error close()
-    {
-        const Handle file = std::exchange(file_, kNoHandle);
-        return file == kNoHandle ? 0 : system_.close(file);
-    }
-
-private:
-    FileSystem& system_;
-    Handle file_;
-};
-
-// Everything left to read, up to `limit` bytes; more is the system's "too large".
-Error readAll(FileSystem& system, Handle file, qint64 limit, QByteArray& bytes)
-{
-    char buffer[65536];
-    for (;;) {
-        qint64 got = 0;
-        const Error error = system.read(file, buffer, sizeof buffer, got);
-        if (error != 0 && system.isInterrupted(error))
-            continue;
-        if (error != 0)
-            return error;
-        if (got == 0)
-            return 0;
-        if (bytes.size() + got > limit)
-            return system.tooLarge();
-        bytes.append(buffer, got);
-    }
-}
-
-// A write may take fewer bytes than asked; one that takes none is a full
-// disk. `done` counts how far the file was changed.
-Error writeAll(FileSystem& system, Handle file, const QByteArray& bytes, qint64& done)
-{
-    while (done < bytes.size()) {
-        qint64 written = 0;
-        const Error error = system.write(file, done, bytes.constData() + done, bytes.size() - done, written);
-        if (error != 0 && system.isInterrupted(error))
-            continue;
-        if (error != 0)
-            return error;
-        if (written <= 0)
-            return system.diskFull();
-        done += written;
-    }
-    return 0;
-}
-
-// Where a name finally leads.
-struct Target {
-    QString path;    // the name finally reached, no link
-    Error error = 0; // it could not be looked at, or a link not followed
-    bool exists = false;
-    Status status{};
-};
-
-// In a sticky folder that others may write, a link is followed only when it
-// belongs to this user or to the folder's owner (the kernel's rule for /tmp,
-// taken for group-writable folders too): anybody else's there may name any
-// file of the user's.
-Error mayFollow(FileSystem& system, const QString& link, const Status& linkStatus)
-{
-    Status folder;
-    if (const Error error = system.status(folderOf(link) + QStringLiteral("/."), folder))
-        return error;
-    const bool shared = (folder.mode & kSticky) != 0 && (folder.mode & kGroupOrOthersWrite) != 0;
-    if (!shared || linkStatus.owner == system.currentUser() || linkStatus.owner == folder.owner)
-        return 0;
-    return system.accessDenied();
-}
-
-// Follows links from `path`, a relative one counting from its own folder.
-// Only "no such file" means there is nothing there.
-Target follow(FileSystem& system, const QString& path)
-{
-    QString current = path;
-    for (int links = 0;; ++links) {
-        Target target{current};
-        if (const Error error = system.status(current, target.status)) {
-            if (!system.isMissing(error))
-                target.error = error;
-            return target;
-        }
-        target.exists = true;
-        if (target.status.kind != Status::Kind::Link)
-            return target;
-        if (links == kMaxLinks)
-            return {current, system.linkLoop()};
-        if (const Error error = mayFollow(system, current, target.status))
-            return {current, error};
-        QString next;
-        if (const Error error = system.readLink(current, next))
-            return {current, error};
-        current = isAbsolute(next) ? next : folderOf(current) + u'/' + next;
-    }
-}
-
-// The program's temporaries: the prefix, the name the program writes
-// (never a link's target, whose name may be as long as a name can be), a
-// point, and random letters or digits.
-QString temporaryPrefix(const QString& name)
-{
-    return QString::fromLatin1(kTemporaryPrefix) + name + u'.';
-}
-
-bool isTemporaryOf(const QString& candidate, const QString& name)
-{
-    const QString start = temporaryPrefix(name);
-    if (candidate.size() != start.size() + kTemporaryLetters || !candidate.startsWith(start))
-        return false;
-    for (qsizetype i = start.size(); i < candidate.size(); ++i) {
-        const char16_t c = candidate[i].unicode();
-        if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')))
-            return false;
-    }
-    return true;
-}
-
-// A failure that ends the save.
+// The one way a save fails.
 struct Stop {
     QString sentence;
 };
 
-// How a new file is given what it must have beyond its bytes.
-struct Dress {
-    enum class Kind {
-        AsNew,   // what any new file gets in that folder
-        AsOld,   // what the file it replaces has
-        Granted, // these permissions, and this owner unless -1
-    };
-    Kind kind = Kind::AsNew;
-    std::uint32_t mode = 0;
-    std::int64_t owner = -1;
-    std::int64_t group = -1;
-};
-
 class Save {
 public:
-    Save(FileSystem& system, const QString& path)
+    Save(FileSystem& system, const QString& path, Found& found)
         : system_(system)
         , path_(path)
+        , backupPath_(path + QString::fromLatin1(kBackupSuffix))
+        , found_(found)
     {
     }
 
-    void run(const QByteArray& content, const Found& found)
+    void run(const QByteArray& content)
     {
-        // What the target is.
-        const Target target = follow(system_, path_);
-        if (target.error != 0)
-            stop("remplacement", target.error);
-        if (target.exists && target.status.kind != Status::Kind::Regular)
-            stopNotRegular("remplacement");
-        // Replacing a file the user may not write would be writing it after all.
-        if (target.exists)
-            if (const Error error = system_.mayWrite(target.path))
-                stop("écriture", error);
+        for (int attempt = 0; attempt < kAttempts; ++attempt)
+            if (attemptOnce(content))
+                return;
+        stop(kLockStep, QStringLiteral("le fichier a été remplacé par un autre programme pendant l'enregistrement"));
+    }
 
-        keepWhatWasFound(found, target);
-        store(target, nameOf(path_), content, target.exists ? Dress{Dress::Kind::AsOld} : Dress{Dress::Kind::AsNew},
-            "écriture");
+    // Removes what the save made and has not put in place yet, when memory
+    // ran out on the way.
+    void dropUnplaced()
+    {
+        for (const QString& path : QStringList(unplaced_))
+            drop(path);
     }
 
 private:
     [[noreturn]] void stop(const char* step, const QString& reason)
     {
-        throw Stop{QStringLiteral("Impossible d'enregistrer « %1 » (%2) : %3")
-                       .arg(QDir::toNativeSeparators(path_), QString::fromUtf8(step), reason)};
+        QString sentence = QStringLiteral("Impossible d'enregistrer « %1 » (%2) : %3")
+                               .arg(QDir::toNativeSeparators(path_), QString::fromUtf8(step), reason);
+        for (const QString& left : leftBehind_)
+            sentence +=
+                QStringLiteral(" ; « %1 » est resté et n'a pas pu être supprimé").arg(QDir::toNativeSeparators(left));
+        throw Stop{sentence};
     }
     [[noreturn]] void stop(const char* step, Error error) { stop(step, system_.reason(error)); }
-    [[noreturn]] void stopNotRegular(const char* step)
+
+    // A file the save made and must not leave.
+    void drop(const QString& path)
     {
-        stop(step, QStringLiteral("ce n'est pas un fichier ordinaire"));
+        unplaced_.removeAll(path);
+        if (again(system_, [&] { return system_.remove(path); }) != 0)
+            leftBehind_ << path;
     }
 
-    // A file found at start that the window did not restore as it was is
-    // somebody's data: it is kept as the backup before anything is written.
-    void keepWhatWasFound(const Found& found, const Target& target)
+    // One look, one plan, carried out; false when the name no longer leads
+    // to the file locked, and all must be looked at again.
+    bool attemptOnce(const QByteArray& content)
     {
-        if (found.restored || found.state == Found::State::Nothing)
-            return;
-        QByteArray kept = found.bytes;
-        if (found.state == Found::State::Unread) {
-            // Not read then: what is there now is what would be lost.
-            if (!target.exists)
-                return;
-            kept = readNow(target.path);
-        }
-        const Target backup = follow(system_, path_ + QString::fromLatin1(kBackupSuffix));
-        if (backup.error != 0)
-            stop(kBackupStep, backup.error);
-        if (backup.exists) {
-            if (backup.status.kind != Status::Kind::Regular)
-                stopNotRegular(kBackupStep);
-            if (const Error error = system_.mayWrite(backup.path))
-                stop(kBackupStep, error);
-        }
-        // Written through, the copy would be overwritten by the save itself.
-        if ((backup.exists && target.exists && sameFile(backup.status, target.status))
-            || (!backup.exists && !target.exists && QDir::cleanPath(backup.path) == QDir::cleanPath(target.path)))
-            stop(kBackupStep, QStringLiteral("la copie serait le fichier lui-même"));
-        store(backup, nameOf(path_) + QString::fromLatin1(kBackupSuffix), kept, backupDress(target), kBackupStep);
-    }
+        const Target target = follow(system_, path_);
+        Situation situation = lookAt(target);
+        Plan decided = plan(situation);
+        refuseIf(decided, target);
 
-    // The backup is no wider open than the file it keeps; root, working in
-    // somebody else's folder, leaves it to the file's owner.
-    Dress backupDress(const Target& target)
-    {
-        if (!target.exists)
-            return {Dress::Kind::Granted, kOwnerOnly};
-        Dress dress{Dress::Kind::Granted, target.status.mode & kPermissions};
-        Status folder;
-        if (system_.currentUser() == 0 && system_.status(folderOf(path_) + QStringLiteral("/."), folder) == 0
-            && folder.owner != 0) {
-            dress.owner = target.status.owner;
-            dress.group = target.status.group;
-        }
-        return dress;
-    }
-
-    QByteArray readNow(const QString& file)
-    {
-        Handle opened = kNoHandle;
-        if (const Error error = system_.open(file, OpenMode::Read, opened))
-            stop(kBackupStep, error);
-        OpenFile original(system_, opened);
-        Status status;
-        if (const Error error = system_.statusOf(original.get(), status))
-            stop(kBackupStep, error);
-        if (status.kind != Status::Kind::Regular)
-            stopNotRegular(kBackupStep);
-        QByteArray bytes;
-        if (const Error error = readAll(system_, original.get(), std::numeric_limits<qsizetype>::max() / 2, bytes))
-            stop(kBackupStep, error);
-        return bytes;
-    }
-
-    // Makes `content` the content of the file `target` names, whole or not at
-    // all. `name`: what the program calls it, for its temporaries.
-    void store(
-        const Target& target, const QString& name, const QByteArray& content, const Dress& dress, const char* step)
-    {
-        const QString folder = folderOf(target.path);
-        bool letsGo = true;
-        if (system_.folderLetsGo(folder, letsGo) != 0)
-            letsGo = true; // whatever stops the save will say so itself
-        if (!target.exists) {
-            if (letsGo)
-                replaceWhole(target, name, content, dress, step);
-            else
-                createInPlace(target.path, content, step);
-            return;
-        }
-        // A new file would leave the other names of the file with the old
-        // content; in an append-only folder it could never take its place.
-        if (target.status.links > 1 || !letsGo || !replaceWhole(target, name, content, dress, step))
-            rewriteInPlace(target.path, content, step);
-    }
-
-    // A new file beside the target, dressed, written, flushed, then renamed
-    // over it, then the folder flushed. Returns false, having changed
-    // nothing, when the file exists and the new one is refused (its making,
-    // its attributes or its taking the place); any other failure stops the
-    // save, the target as it was and the new file gone.
-    bool replaceWhole(
-        const Target& target, const QString& name, const QByteArray& content, const Dress& dress, const char* step)
-    {
-        const QString folder = folderOf(target.path);
-        removeStaleTemporaries(folder);
-        Handle made = kNoHandle;
-        QString temporary;
-        if (const Error error = system_.makeTemporary(folder, temporaryPrefix(name), made, temporary)) {
-            if (target.exists && system_.isRefusal(error))
+        std::optional<OpenFile> locked;
+        Status lockedStatus;
+        if (target.exists) {
+            Handle opened = kNoHandle;
+            const Error error = again(system_, [&] { return system_.open(target.path, OpenMode::ReadWrite, opened); });
+            if (system_.kindOf(error) == ErrorKind::Missing)
                 return false;
-            // The backup's own step says what could not be kept.
-            stop(target.exists || step == kBackupStep ? step : "création", error);
-        }
-        OpenFile file(system_, made);
-        const auto drop = [&] {
-            file.close();
-            system_.remove(temporary);
-        };
-
-        Error dressed = 0;
-        if (dress.kind == Dress::Kind::AsOld)
-            dressed = system_.takeAttributes(target.path, file.get());
-        else if (dress.kind == Dress::Kind::Granted)
-            dressed = system_.setPermissions(file.get(), dress.mode, dress.owner, dress.group);
-        // Where the file system keeps no permissions, the file has what it gets.
-        if (dressed != 0 && !system_.keepsNoPermissions(dressed)) {
-            drop();
-            if (target.exists && dress.kind == Dress::Kind::AsOld && system_.isRefusal(dressed))
+            if (error != 0)
+                stop(kOpenStep, error);
+            locked.emplace(system_, opened);
+            if (const Error lockError = waitForLock(system_, locked->get()))
+                stop(kLockStep,
+                    system_.kindOf(lockError) == ErrorKind::Busy
+                        ? QStringLiteral("le fichier est verrouillé par un autre programme")
+                        : system_.reason(lockError));
+            if (!stillLeadsTo(target, locked->get(), lockedStatus))
                 return false;
-            stop(step, dressed);
         }
+        const Handle lockedFile = locked ? locked->get() : kNoHandle;
 
-        qint64 done = 0;
-        if (const Error error = writeAll(system_, file.get(), content, done)) {
-            drop();
-            stop(step, error);
+        if (decided.backup != Plan::Backup::None) {
+            keepBackup(decided.backup, target, lockedFile, lockedStatus);
+            found_.kept = true;
+            situation.found = Situation::Found::Nothing;
         }
-        if (const Error error = system_.flush(file.get())) {
-            drop();
-            stop("écriture sur le disque", error);
+        if (decided.way == Plan::Way::ReplaceWhole && !replaceWhole(target, content)) {
+            situation.wholeRefused = true;
+            decided = plan(situation);
+            refuseIf(decided, target);
         }
-        if (const Error error = file.close()) {
-            drop();
-            stop("fermeture", error);
-        }
-        if (const Error error =
-                system_.replace(temporary, target.path, target.exists && dress.kind == Dress::Kind::AsOld)) {
-            drop();
-            if (target.exists && system_.isRefusal(error))
-                return false;
-            stop("remplacement", error);
-        }
-        if (const Error error = system_.flushFolder(folder))
-            stop("écriture sur le disque", error);
+        if (decided.way == Plan::Way::RewriteInPlace)
+            rewriteInPlace(lockedFile, content);
+        else if (decided.way == Plan::Way::CreateInPlace)
+            createInPlace(target.path, content);
+        found_ = Found::ours();
         return true;
     }
 
-    // Only regular files of this user, with exactly such a name, untouched
-    // for a while, are taken for what an interrupted writer left.
-    void removeStaleTemporaries(const QString& folder)
+    // What plan() decides by.
+    Situation lookAt(const Target& target)
     {
-        const QString fileName = nameOf(path_);
-        const QString backupName = fileName + QString::fromLatin1(kBackupSuffix);
-        const qint64 now = system_.now();
+        Situation situation;
+        if (target.error != 0)
+            situation.target = Situation::Target::Unreachable;
+        else if (!target.exists)
+            situation.target = Situation::Target::Missing;
+        else if (target.status.kind != Status::Kind::Regular)
+            situation.target = Situation::Target::NotRegular;
+        else if ((writeError_ = system_.mayWrite(target.path)) != 0)
+            situation.target = Situation::Target::NotWritable;
+        else
+            situation.target = Situation::Target::Regular;
+        situation.otherNames = target.status.links > 1;
+        situation.tooLargeToPutBack = target.status.size > kMaxBytes;
+        situation.folderLetsGo = letsGo(folderOf(target.path));
+        situation.backupFolderLetsGo = letsGo(folderOf(backupPath_));
+
+        if (found_.state == Found::State::Nothing || found_.restored || found_.kept)
+            situation.found = Situation::Found::Nothing;
+        else
+            situation.found = found_.state == Found::State::Read ? Situation::Found::InHand : Situation::Found::OnDisk;
+
+        // The backup's name itself, never a link's target.
+        Status backup;
+        backupError_ = again(system_, [&] { return system_.status(backupPath_, backup); });
         const std::uint32_t user = system_.currentUser();
-        system_.list(folder, [&](const QString& entry) {
-            if (!isTemporaryOf(entry, fileName) && !isTemporaryOf(entry, backupName))
-                return;
-            const QString path = folder + u'/' + entry;
-            Status status;
-            if (system_.status(path, status) == 0 && status.kind == Status::Kind::Regular && status.owner == user
-                && now - status.modified > kStaleTemporarySeconds)
-                system_.remove(path);
-        });
+        if (system_.kindOf(backupError_) == ErrorKind::Missing)
+            situation.backup = Situation::Backup::Missing;
+        else if (backupError_ != 0 || backup.kind != Status::Kind::Regular)
+            situation.backup = Situation::Backup::NotOurs;
+        else if (target.exists && sameFile(backup, target.status))
+            situation.backup = Situation::Backup::IsTarget;
+        else if (backup.owner != user && user != kRoot)
+            situation.backup = Situation::Backup::NotOurs;
+        else if ((backupError_ = system_.mayWrite(backupPath_)) != 0)
+            situation.backup = Situation::Backup::NotOurs;
+        else
+            situation.backup = Situation::Backup::Replaceable;
+        return situation;
+    }
+
+    bool letsGo(const QString& folder)
+    {
+        bool letsGo = true;
+        // Whatever then stops the save says so itself.
+        if (system_.folderLetsGo(folder, letsGo) != 0)
+            return true;
+        return letsGo;
+    }
+
+    void refuseIf(const Plan& decided, const Target& target)
+    {
+        switch (decided.refusal) {
+        case Plan::Refusal::None:
+            return;
+        case Plan::Refusal::Unreachable:
+            stop(kLookStep, target.error);
+        case Plan::Refusal::NotRegular:
+            stop(kLookStep, QStringLiteral("ce n'est pas un fichier ordinaire"));
+        case Plan::Refusal::NotWritable:
+            stop(kWriteStep, writeError_);
+        case Plan::Refusal::TooLargeInPlace:
+            stop(kReadStep, system_.tooLarge());
+        case Plan::Refusal::BackupNotOurs:
+            stop(kBackupStep,
+                backupError_ != 0
+                    ? system_.reason(backupError_)
+                    : QStringLiteral("« %1 » existe et n'est pas un fichier à vous que l'on puisse remplacer")
+                          .arg(QDir::toNativeSeparators(backupPath_)));
+        case Plan::Refusal::BackupIsTarget:
+            stop(kBackupStep, QStringLiteral("la copie serait le fichier lui-même"));
+        case Plan::Refusal::BackupNotReplaced:
+            stop(kBackupStep,
+                QStringLiteral("« %1 » existe déjà et le dossier ne laisse remplacer aucun nom")
+                    .arg(QDir::toNativeSeparators(backupPath_)));
+        }
+        stop(kLookStep, QString());
+    }
+
+    // The file locked is the one looked at, and the name still leads to it.
+    bool stillLeadsTo(const Target& target, Handle locked, Status& lockedStatus)
+    {
+        if (const Error error = system_.statusOf(locked, lockedStatus))
+            stop(kLockStep, error);
+        Status now;
+        const Error error = again(system_, [&] { return system_.status(target.path, now); });
+        if (error != 0 && system_.kindOf(error) != ErrorKind::Missing)
+            stop(kLockStep, error);
+        return error == 0 && sameFile(now, lockedStatus) && sameFile(target.status, lockedStatus);
+    }
+
+    // The backup: a new file of the user's own, with the file's owner, group,
+    // permissions and ACL or else for its owner only, holding what was found.
+    void keepBackup(Plan::Backup how, const Target& target, Handle locked, const Status& lockedStatus)
+    {
+        const QString folder = folderOf(backupPath_);
+        Handle made = kNoHandle;
+        QString madePath = backupPath_;
+        Error error = 0;
+        if (how == Plan::Backup::Beside) {
+            removeStaleTemporaries(system_, folder, {nameOf(path_), nameOf(backupPath_)});
+            error = makeTemporary(system_, folder, temporaryPrefix(nameOf(backupPath_)), made, madePath);
+        } else {
+            error = again(system_, [&] { return system_.open(backupPath_, OpenMode::CreateNew, made); });
+        }
+        if (error != 0)
+            stop(kBackupStep, error);
+        unplaced_ << madePath;
+        OpenFile file(system_, made);
+        const auto fail = [&](Error failed) {
+            file.close();
+            drop(madePath);
+            stop(kBackupStep, failed);
+        };
+
+        Error dressed = target.exists ? system_.takeAttributes(target.path, file.get()) : system_.accessDenied();
+        // A copy is not run: it keeps no set-ID or sticky bit.
+        if (dressed == 0 && (target.status.mode & ~kPermissions) != 0)
+            dressed = system_.setPermissions(file.get(), target.status.mode & kPermissions, -1, -1);
+        if (dressed != 0 && !system_.keepsNoPermissions(dressed)) {
+            const Error narrowed = system_.setPermissions(file.get(), kOwnerOnly, -1, -1);
+            if (narrowed != 0 && !system_.keepsNoPermissions(narrowed))
+                fail(narrowed);
+        }
+
+        qint64 done = 0;
+        if (found_.state == Found::State::Read)
+            error = writeAll(system_, file.get(), found_.bytes, done);
+        else
+            error = copyKeepingHoles(system_, locked, lockedStatus.size, file.get());
+        if (error == 0)
+            error = system_.flush(file.get());
+        if (error == 0)
+            error = file.close();
+        if (error == 0 && how == Plan::Backup::Beside)
+            error = again(system_, [&] { return system_.replace(madePath, backupPath_, false); });
+        if (error != 0)
+            fail(error);
+        unplaced_.removeAll(madePath);
+        if (const Error flushed = system_.flushFolder(folder, backupPath_))
+            stop(kBackupStep, flushed);
+    }
+
+    // A new file beside the target, given what the old one has, written,
+    // flushed, then renamed over it, then the folder flushed. False, having
+    // changed nothing, when an existing file's place is refused to it.
+    bool replaceWhole(const Target& target, const QByteArray& content)
+    {
+        const QString folder = folderOf(target.path);
+        removeStaleTemporaries(system_, folder, {nameOf(path_), nameOf(backupPath_)});
+        Handle made = kNoHandle;
+        QString temporary;
+        if (const Error error = makeTemporary(system_, folder, temporaryPrefix(nameOf(path_)), made, temporary)) {
+            if (target.exists && system_.kindOf(error) == ErrorKind::Refused)
+                return false;
+            stop(kCreateStep, error);
+        }
+        unplaced_ << temporary;
+        OpenFile file(system_, made);
+        const auto fail = [&](const char* step, Error error) {
+            file.close();
+            drop(temporary);
+            stop(step, error);
+        };
+
+        if (target.exists)
+            if (const Error error = system_.takeAttributes(target.path, file.get());
+                error != 0 && !system_.keepsNoPermissions(error)) {
+                if (system_.kindOf(error) == ErrorKind::Refused) {
+                    file.close();
+                    drop(temporary);
+                    return false;
+                }
+                fail(kAttributesStep, error);
+            }
+        qint64 done = 0;
+        if (const Error error = writeAll(system_, file.get(), content, done))
+            fail(kWriteStep, error);
+        if (const Error error = system_.flush(file.get()))
+            fail(kFlushStep, error);
+        if (const Error error = file.close())
+            fail(kCloseStep, error);
+
+        const Error replaced = again(system_, [&] { return system_.replace(temporary, target.path, target.exists); });
+        switch (system_.kindOf(replaced)) {
+        case ErrorKind::None:
+            break;
+        // A mount point, another file system, or a rename not allowed: the
+        // file takes the new bytes itself.
+        case ErrorKind::Refused:
+        case ErrorKind::Busy:
+            if (!target.exists)
+                fail(kReplaceStep, replaced);
+            drop(temporary);
+            return false;
+        // The old file left its name, the new one did not take it: the new
+        // one is now the only copy of anything, and is moved there.
+        case ErrorKind::Displaced:
+            if (const Error moved = system_.replace(temporary, target.path, false))
+                stop(kReplaceStep,
+                    QStringLiteral("%1 ; le nouveau contenu est dans « %2 », « %3 » n'existe plus sous ce nom")
+                        .arg(system_.reason(moved), QDir::toNativeSeparators(temporary),
+                            QDir::toNativeSeparators(target.path)));
+            break;
+        default:
+            fail(kReplaceStep, replaced);
+        }
+        // In its place, the new file is ours whatever happens next.
+        unplaced_.removeAll(temporary);
+        found_ = Found::ours();
+        if (const Error error = system_.flushFolder(folder, target.path))
+            stop(kFlushStep,
+                QStringLiteral("%1 ; le nouveau contenu est en place, mais rien ne dit qu'il soit sur le disque")
+                    .arg(system_.reason(error)));
+        return true;
     }
 
     // In a folder that lets no name go, a missing file is written under its
     // own name at once: a temporary there could never be renamed nor removed.
-    void createInPlace(const QString& target, const QByteArray& content, const char* step)
+    void createInPlace(const QString& target, const QByteArray& content)
     {
         Handle made = kNoHandle;
-        if (const Error error = system_.open(target, OpenMode::CreateNew, made))
-            stop(step == kBackupStep ? step : "création", error);
+        if (const Error error = again(system_, [&] { return system_.open(target, OpenMode::CreateNew, made); }))
+            stop(kCreateStep, error);
+        unplaced_ << target;
         OpenFile file(system_, made);
         qint64 done = 0;
+        const char* failedStep = kWriteStep;
         Error error = writeAll(system_, file.get(), content, done);
-        const char* failedStep = step;
         if (error == 0 && (error = system_.flush(file.get())) != 0)
-            failedStep = "écriture sur le disque";
+            failedStep = kFlushStep;
         if (error == 0 && (error = file.close()) != 0)
-            failedStep = "fermeture";
-        if (error == 0 && (error = system_.flushFolder(folderOf(target))) != 0)
-            failedStep = "écriture sur le disque";
-        if (error == 0)
+            failedStep = kCloseStep;
+        if (error == 0 && (error = system_.flushFolder(folderOf(target), target)) != 0)
+            failedStep = kFlushStep;
+        if (error == 0) {
+            unplaced_.removeAll(target);
             return;
+        }
         file.close();
-        system_.remove(target);
+        drop(target);
         stop(failedStep, error);
     }
 
-    // The file itself takes the new content, while no other instance
-    // rewrites it: the new bytes go over the old ones, reach the disk, and
-    // only then is the file cut to their length. If anything fails, the old
-    // bytes and length go back.
-    void rewriteInPlace(const QString& target, const QByteArray& content, const char* step)
+    // The file itself, locked, takes the new content: the new bytes go over
+    // the old ones, reach the disk, and only then is the file cut to their
+    // length. If anything fails, the old bytes and length go back.
+    void rewriteInPlace(Handle file, const QByteArray& content)
     {
-        Handle opened = kNoHandle;
-        if (const Error error = system_.open(target, OpenMode::ReadWrite, opened))
-            stop(step, error);
-        OpenFile file(system_, opened);
-        Error locked = 0;
-        do
-            locked = system_.lock(file.get());
-        while (locked != 0 && system_.isInterrupted(locked));
-        if (locked != 0)
-            stop(step, locked);
-        Status status;
-        if (const Error error = system_.statusOf(file.get(), status))
-            stop(step, error);
-        if (status.kind != Status::Kind::Regular)
-            stopNotRegular(step);
         QByteArray old;
-        if (const Error error = readAll(system_, file.get(), kMaxBytes, old))
-            stop("lecture", error);
+        if (const Error error = readAll(system_, file, kMaxBytes, old))
+            stop(kReadStep, error);
 
         qint64 done = 0;
-        const char* failedStep = step;
-        Error error = writeAll(system_, file.get(), content, done);
-        if (error == 0 && (error = system_.flush(file.get())) != 0)
-            failedStep = "écriture sur le disque";
-        if (error == 0 && (error = system_.shorten(file.get(), content.size())) != 0)
-            failedStep = step;
-        if (error == 0 && (error = system_.flush(file.get())) != 0)
-            failedStep = "écriture sur le disque";
+        const char* failedStep = kWriteStep;
+        Error error = writeAll(system_, file, content, done);
+        if (error == 0 && (error = system_.flush(file)) != 0)
+            failedStep = kFlushStep;
+        if (error == 0 && (error = again(system_, [&] { return system_.shorten(file, content.size()); })) != 0)
+            failedStep = kWriteStep;
+        if (error == 0 && (error = system_.flush(file)) != 0)
+            failedStep = kFlushStep;
         // Flushed, the new content is on disk: what a close says then changes
         // nothing of it.
         if (error == 0)
             return;
 
         qint64 restored = 0;
-        Error putBack = writeAll(system_, file.get(), old, restored);
+        Error putBack = writeAll(system_, file, old, restored);
         if (putBack == 0)
-            putBack = system_.shorten(file.get(), old.size());
+            putBack = again(system_, [&] { return system_.shorten(file, old.size()); });
         if (putBack == 0)
-            putBack = system_.flush(file.get());
+            putBack = system_.flush(file);
         if (putBack == 0)
             stop(failedStep, error);
         stop(failedStep,
@@ -499,41 +441,28 @@ private:
 
     FileSystem& system_;
     const QString path_;
+    const QString backupPath_;
+    Found& found_;
+    Error writeError_ = 0;
+    Error backupError_ = 0;
+    QStringList leftBehind_;
+    QStringList unplaced_; // made by the save, not in place yet
 };
 
 } // namespace
 
-Found read(const QString& path, FileSystem& system)
+Failure save(const QString& path, const QByteArray& content, Found& found, FileSystem& system)
 {
-    const Target target = follow(system, path);
-    if (target.error != 0)
-        return {Found::State::Unread};
-    if (!target.exists)
-        return {Found::State::Nothing};
-    // Looked at before opening: opening a device may already do something.
-    if (target.status.kind != Status::Kind::Regular || target.status.size > kMaxBytes)
-        return {Found::State::Unread};
-    Handle opened = kNoHandle;
-    if (const Error error = system.open(target.path, OpenMode::Read, opened))
-        return {system.isMissing(error) ? Found::State::Nothing : Found::State::Unread};
-    OpenFile file(system, opened);
-    // It may have been replaced since.
-    Status status{};
-    if (system.statusOf(file.get(), status) != 0 || status.kind != Status::Kind::Regular)
-        return {Found::State::Unread};
-    Found found{Found::State::Read};
-    if (readAll(system, file.get(), kMaxBytes, found.bytes) != 0)
-        return {Found::State::Unread};
-    return found;
-}
-
-Failure save(const QString& path, const QByteArray& content, const Found& found, FileSystem& system)
-{
+    Save saving(system, path, found);
     try {
-        Save(system, path).run(content, found);
+        saving.run(content);
         return std::nullopt;
     } catch (const Stop& stop) {
         return stop.sentence;
+    } catch (const std::bad_alloc&) {
+        saving.dropUnplaced();
+        return QStringLiteral("Impossible d'enregistrer « %1 » : mémoire insuffisante")
+            .arg(QDir::toNativeSeparators(path));
     }
 }
 

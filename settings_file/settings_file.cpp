@@ -39,7 +39,8 @@ QString asOneLine(QString text)
 
 void writeBytes(const QString& path, const QByteArray& content)
 {
-    if (const Failure failure = save(path, content, Found{}))
+    Found nothing;
+    if (const Failure failure = save(path, content, nothing))
         throw std::runtime_error(failure->toStdString());
 }
 

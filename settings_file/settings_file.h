@@ -26,7 +26,8 @@ QByteArray contentOf(const QStringList& lines);
 // A text as one line of the file: a line break in it becomes a blank.
 QString asOneLine(QString text);
 
-// What was under the file's name at start, which decides what a save keeps.
+// What was under the file's name at start, which decides what a save keeps;
+// each save brings it up to date.
 struct Found {
     enum class State {
         Nothing, // no such file: nothing to keep
@@ -39,14 +40,19 @@ struct Found {
     // The window restored every line of it as it was: the file is ours, and
     // is replaced with no copy kept.
     bool restored = false;
+    // A save kept it as the backup already: no later save takes another,
+    // which would hold the program's own lines instead.
+    bool kept = false;
 
-    // What a successful save leaves: our own file.
+    // What a new file in place leaves: our own file.
     static Found ours() { return {State::Read, {}, true}; }
 };
 
 // Reads the file at start: a regular file, or a link to one that save would
 // follow, of at most kMaxBytes, through one open; a FIFO or a device is never
-// opened. Only "no such file" is Nothing.
+// opened. Only "no such file" is Nothing. NUL bytes at the end are not part
+// of it: the program never writes one, and a crash while the file grows in
+// place may leave them after the old lines.
 Found read(const QString& path, FileSystem& system = platformFileSystem());
 
 // The end of a save: nothing when the file holds the new content, on disk;
@@ -55,10 +61,11 @@ Found read(const QString& path, FileSystem& system = platformFileSystem());
 using Failure = std::optional<QString>;
 
 // Makes `content` the file's content, whole or not at all, after keeping as
-// `path` + ".bak" whatever was found at start and not restored. See
-// save.cpp for the order of things and README.md for what it promises.
-Failure save(
-    const QString& path, const QByteArray& content, const Found& found, FileSystem& system = platformFileSystem());
+// `path` + ".bak" whatever was found at start and not restored. `found`
+// becomes what the next save must know: kept, or ours once the new content
+// has taken the file's place (even if the save then fails). See save.cpp
+// for the order of things and docs/settings-file.md for what it promises.
+Failure save(const QString& path, const QByteArray& content, Found& found, FileSystem& system = platformFileSystem());
 
 // save with the lines, each followed by CR LF, and no file found at start to
 // keep; throws std::runtime_error with the sentence when it fails. For tools

@@ -97,11 +97,11 @@ void TBase::EcritReglages()
         .photositeSize = TaillePhS->text(),
         .photositeFactor = CoeffPhS->text(),
     });
+    // The save brings foundAtStart up to date, failed or not: a backup kept
+    // is not taken again, a file whose place the new one took is ours.
     if (const settings_file::Failure failure =
             settings_file::save(kSettingsFile, settings_file::contentOf(Reglages), foundAtStart))
         throw std::runtime_error(failure->toStdString());
-    // From now on the file is ours.
-    foundAtStart = settings_file::Found::ours();
 }
 
 bool TBase::FinDeSession()

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <memory>
+#include <new>
 #include <vector>
 
 #if defined(_WIN32)
@@ -43,6 +44,24 @@ const std::vector<Injected>& errors()
     return list;
 }
 
+// ReplaceFileW's errors, with the numbers Windows gives them (and on other
+// systems, numbers no errno takes), and a lock held elsewhere.
+constexpr Error kUnableToRemoveReplaced = 1175;
+constexpr Error kUnableToMoveReplacement = 1176;
+constexpr Error kUnableToMoveReplacement2 = 1177;
+#if defined(_WIN32)
+constexpr Error kLockHeld = ERROR_LOCK_VIOLATION;
+#else
+constexpr Error kLockHeld = EAGAIN;
+#endif
+
+enum class ReplaceOutcome {
+    AsTheSystemDoes,
+    UnableToRemoveReplaced,
+    UnableToMoveReplacement,
+    UnableToMoveReplacement2,
+};
+
 // The platform's file system, but for one call: the `failing`-th call of
 // `kind` is not made, and gives `error`. Counts the calls of each kind.
 class FailingFileSystem final : public FileSystem {
@@ -52,8 +71,16 @@ public:
     int failing = 0;
     Error error = 0;
     bool failed = false;
+    // Every call of `kind` from the `failing`-th on fails: a disk gone bad.
+    bool persistent = false;
     // The folder takes new files but lets none be renamed or removed.
     bool appendOnly = false;
+    // Another program holds a lock on the file and never lets it go.
+    bool lockedElsewhere = false;
+    // Every write throws as an allocation that found no memory would.
+    bool outOfMemory = false;
+    // How the first replace that keeps attributes ends.
+    ReplaceOutcome replaceOutcome = ReplaceOutcome::AsTheSystemDoes;
 
     Error status(const QString& path, Status& status) override
     {
@@ -82,21 +109,30 @@ public:
     {
         return fails("open") ? error : real().open(path, mode, file);
     }
-    Error makeTemporary(const QString& folder, const QString& prefix, Handle& file, QString& path) override
+    Error read(Handle file, qint64 offset, char* buffer, qint64 size, qint64& got) override
     {
-        return fails("makeTemporary") ? error : real().makeTemporary(folder, prefix, file, path);
+        return fails("read") ? error : real().read(file, offset, buffer, size, got);
     }
-    Error read(Handle file, char* buffer, qint64 size, qint64& got) override
+    Error dataAfter(Handle file, qint64 from, qint64& data, qint64& hole) override
     {
-        return fails("read") ? error : real().read(file, buffer, size, got);
+        return fails("dataAfter") ? error : real().dataAfter(file, from, data, hole);
     }
     Error write(Handle file, qint64 offset, const char* data, qint64 size, qint64& written) override
     {
+        if (outOfMemory)
+            throw std::bad_alloc();
         return fails("write") ? error : real().write(file, offset, data, size, written);
     }
     Error flush(Handle file) override { return fails("flush") ? error : real().flush(file); }
     Error shorten(Handle file, qint64 size) override { return fails("shorten") ? error : real().shorten(file, size); }
-    Error lock(Handle file) override { return fails("lock") ? error : real().lock(file); }
+    Error tryLock(Handle file) override
+    {
+        if (lockedElsewhere)
+            return lockHeld();
+        return fails("tryLock") ? error : real().tryLock(file);
+    }
+    // Time passes at once: a lock never granted costs no real wait.
+    Error pause(int) override { return fails("pause") ? error : 0; }
     // A failed close has closed all the same.
     Error close(Handle file) override
     {
@@ -115,11 +151,15 @@ public:
     {
         if (appendOnly)
             return real().accessDenied();
+        if (keepingAttributes && replaceOutcome != ReplaceOutcome::AsTheSystemDoes && !failed) {
+            failed = true;
+            return documentedOutcome(to);
+        }
         return fails("replace") ? error : real().replace(from, to, keepingAttributes);
     }
-    Error flushFolder(const QString& folder) override
+    Error flushFolder(const QString& folder, const QString& placed) override
     {
-        return fails("flushFolder") ? error : real().flushFolder(folder);
+        return fails("flushFolder") ? error : real().flushFolder(folder, placed);
     }
     Error remove(const QString& path) override
     {
@@ -131,24 +171,60 @@ public:
     {
         return fails("list") ? error : real().list(folder, found);
     }
-    bool isMissing(Error e) override { return real().isMissing(e); }
-    bool isInterrupted(Error e) override { return real().isInterrupted(e); }
-    bool isRefusal(Error e) override { return real().isRefusal(e); }
+    ErrorKind kindOf(Error e) override
+    {
+        if (e == kUnableToRemoveReplaced)
+            return ErrorKind::Refused;
+        if (e == kUnableToMoveReplacement || e == kUnableToMoveReplacement2)
+            return ErrorKind::Displaced;
+        if (e == kLockHeld)
+            return ErrorKind::Busy;
+        return real().kindOf(e);
+    }
     bool keepsNoPermissions(Error e) override { return real().keepsNoPermissions(e); }
     Error diskFull() override { return real().diskFull(); }
     Error tooLarge() override { return real().tooLarge(); }
     Error linkLoop() override { return real().linkLoop(); }
     Error accessDenied() override { return real().accessDenied(); }
-    QString reason(Error e) override { return real().reason(e); }
+    QString reason(Error e) override
+    {
+        if (e == kUnableToRemoveReplaced || e == kUnableToMoveReplacement || e == kUnableToMoveReplacement2)
+            return QStringLiteral("ReplaceFileW %1").arg(e);
+        return real().reason(e);
+    }
 
 private:
     static FileSystem& real() { return platformFileSystem(); }
     bool fails(const char* call)
     {
         const int number = ++calls[QString::fromLatin1(call)];
-        const bool now = kind == QLatin1String(call) && number == failing;
+        const bool now = kind == QLatin1String(call) && (number == failing || (persistent && number > failing));
         failed |= now;
         return now;
+    }
+    Error lockHeld() { return kLockHeld; }
+    // What ReplaceFileW, given no backup name, documents for each error
+    // (Microsoft's page of the function): 1175, the replaced file could not
+    // be deleted and both keep their names; 1176, the replaced file no longer
+    // exists and the replacement keeps its name; 1177, the replacement keeps
+    // its name and the replaced file exists under another name.
+    Error documentedOutcome(const QString& replaced)
+    {
+        switch (replaceOutcome) {
+        case ReplaceOutcome::AsTheSystemDoes:
+        case ReplaceOutcome::UnableToRemoveReplaced:
+            return kUnableToRemoveReplaced;
+        case ReplaceOutcome::UnableToMoveReplacement:
+            // Renamed first: Windows keeps the name of a file removed while
+            // the save still holds it open.
+            QFile::rename(replaced, replaced + QStringLiteral("~supprime"));
+            QFile::remove(replaced + QStringLiteral("~supprime"));
+            return kUnableToMoveReplacement;
+        case ReplaceOutcome::UnableToMoveReplacement2:
+            QFile::rename(replaced, replaced + QStringLiteral("~RF1234.TMP"));
+            return kUnableToMoveReplacement2;
+        }
+        return kUnableToRemoveReplaced;
     }
 };
 
@@ -248,7 +324,7 @@ const std::vector<std::pair<const char*, Setup>> kSetups{{"new file", Setup::New
 QMap<QString, int> callsOfASave(Setup setup)
 {
     Folder folder;
-    const Found found = lay(folder, setup);
+    Found found = lay(folder, setup);
     FailingFileSystem counting;
     save(folder.path(QStringLiteral("UserCfg.txt")), kNew, found, counting);
     return counting.calls;
@@ -298,7 +374,7 @@ private slots:
         const Setup how = Setup(setup);
         Folder folder;
         QVERIFY(folder.directory->isValid());
-        const Found found = lay(folder, how);
+        Found found = lay(folder, how);
         const QMap<QString, QByteArray> before = snapshot(folder.directory->path());
         const QString file = folder.path(QStringLiteral("UserCfg.txt"));
         FailingFileSystem system;
@@ -346,32 +422,244 @@ private slots:
     void appendOnlyFolder_data()
     {
         QTest::addColumn<int>("setup");
+        QTest::addColumn<bool>("olderBackup");
         for (const auto& [setupName, setup] : kSetups)
             if (setup != Setup::ForeignUnread)
-                QTest::newRow(setupName) << int(setup);
+                QTest::newRow(setupName) << int(setup) << (setup == Setup::ForeignRead);
+        QTest::newRow("foreign file read, no older backup") << int(Setup::ForeignRead) << false;
     }
 
     // Where nothing may be renamed or removed, a temporary would stay for
-    // good: the files are written under their own names.
+    // good: the files are written under their own names. The backup is
+    // never written into a file that is there already: an older one stays,
+    // and nothing is saved.
     void appendOnlyFolder()
     {
         QFETCH(int, setup);
+        QFETCH(bool, olderBackup);
         const Setup how = Setup(setup);
         Folder folder;
-        const Found found = lay(folder, how);
+        Found found = lay(folder, how);
+        if (!olderBackup)
+            QFile::remove(folder.path(QStringLiteral("UserCfg.txt.bak")));
+        const QMap<QString, QByteArray> before = snapshot(folder.directory->path());
         FailingFileSystem system;
         system.appendOnly = true;
 
         const Failure failure = save(folder.path(QStringLiteral("UserCfg.txt")), kNew, found, system);
 
-        QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
         QMap<QString, QByteArray> after = snapshot(folder.directory->path());
+        if (olderBackup) {
+            QVERIFY(failure);
+            QVERIFY2(failure->contains(u"UserCfg.txt.bak"), qPrintable(*failure));
+            QCOMPARE(after, before);
+            return;
+        }
+        QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
         QCOMPARE(after.take(QStringLiteral("UserCfg.txt")), kNew);
         if (how == Setup::ForeignRead)
             QCOMPARE(after.take(QStringLiteral("UserCfg.txt.bak")), kForeign);
         if (how == Setup::SecondName)
             QCOMPARE(after.take(QStringLiteral("autre-nom.txt")), kNew);
         QCOMPARE(after, (QMap<QString, QByteArray>()));
+    }
+
+    void faultThatPersists_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("from");
+        QTest::newRow("every flush") << "flush" << 1;
+        QTest::newRow("every flush after the new bytes reached the disk") << "flush" << 2;
+        QTest::newRow("every shorten") << "shorten" << 1;
+    }
+
+    // A disk gone bad fails the put-back too: the sentence says that the old
+    // content could not be put back, and the file holds the old bytes or the
+    // new ones, never a mix of lengths nobody wrote.
+    void faultThatPersists()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, from);
+        Folder folder;
+        Found found = lay(folder, Setup::SecondName);
+        FailingFileSystem system;
+        system.kind = kind;
+        system.failing = from;
+        system.persistent = true;
+        system.error = platformFileSystem().diskFull();
+
+        const Failure failure = save(folder.path(QStringLiteral("UserCfg.txt")), kNew, found, system);
+
+        QVERIFY(failure);
+        QVERIFY2(failure->contains(u"le contenu d'avant n'a pas pu être remis"), qPrintable(*failure));
+        const QByteArray now = snapshot(folder.directory->path()).value(QStringLiteral("UserCfg.txt"));
+        QVERIFY2(now == kOld || now == kNew, now.constData());
+    }
+
+    void replaceFileOutcomes_data()
+    {
+        QTest::addColumn<int>("setup");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<bool>("moveFails");
+        for (const auto& [setupName, setup] : kSetups) {
+            if (setup != Setup::OurFile && setup != Setup::ForeignRead)
+                continue;
+            QTest::addRow("%s: 1175", setupName) << int(setup) << int(ReplaceOutcome::UnableToRemoveReplaced) << false;
+            QTest::addRow("%s: 1176", setupName) << int(setup) << int(ReplaceOutcome::UnableToMoveReplacement) << false;
+            QTest::addRow("%s: 1176, the move fails too", setupName)
+                << int(setup) << int(ReplaceOutcome::UnableToMoveReplacement) << true;
+            QTest::addRow("%s: 1177", setupName)
+                << int(setup) << int(ReplaceOutcome::UnableToMoveReplacement2) << false;
+        }
+    }
+
+    // The documented outcomes of ReplaceFileW's own errors: the new file,
+    // then the only copy of anything, is never removed unless the old one is
+    // whole under its name; it is moved into place, or the sentence says
+    // where it is.
+    void replaceFileOutcomes()
+    {
+        QFETCH(int, setup);
+        QFETCH(int, outcome);
+        QFETCH(bool, moveFails);
+        const Setup how = Setup(setup);
+        Folder folder;
+        Found found = lay(folder, how);
+        FailingFileSystem system;
+        system.replaceOutcome = ReplaceOutcome(outcome);
+        if (moveFails) {
+            system.kind = QStringLiteral("replace");
+            system.failing = how == Setup::ForeignRead ? 2 : 1; // the backup's own replace comes first
+            system.error = platformFileSystem().accessDenied();
+        }
+
+        const Failure failure = save(folder.path(QStringLiteral("UserCfg.txt")), kNew, found, system);
+
+        QMap<QString, QByteArray> after = snapshot(folder.directory->path());
+        if (how == Setup::ForeignRead)
+            QCOMPARE(after.take(QStringLiteral("UserCfg.txt.bak")), kForeign);
+        if (outcome == int(ReplaceOutcome::UnableToMoveReplacement2))
+            QCOMPARE(after.take(QStringLiteral("UserCfg.txt~RF1234.TMP")), foundBytes(how));
+        if (moveFails) {
+            QVERIFY(failure);
+            QCOMPARE(after.size(), 1);
+            const QString temporary = after.firstKey();
+            QCOMPARE(after.value(temporary), kNew);
+            QVERIFY2(failure->contains(temporary), qPrintable(*failure));
+            return;
+        }
+        QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
+        QCOMPARE(after.take(QStringLiteral("UserCfg.txt")), kNew);
+        QCOMPARE(after, (QMap<QString, QByteArray>()));
+    }
+
+    void lockNeverGranted_data()
+    {
+        QTest::addColumn<int>("setup");
+        for (const auto& [setupName, setup] : kSetups)
+            if (setup != Setup::NewFile)
+                QTest::newRow(setupName) << int(setup);
+    }
+
+    // Another program holds a lock on the file and keeps it: the save gives
+    // up (the wait is bounded) and says so, nothing changed.
+    void lockNeverGranted()
+    {
+        QFETCH(int, setup);
+        Folder folder;
+        Found found = lay(folder, Setup(setup));
+        const QMap<QString, QByteArray> before = snapshot(folder.directory->path());
+        FailingFileSystem system;
+        system.lockedElsewhere = true;
+
+        const Failure failure = save(folder.path(QStringLiteral("UserCfg.txt")), kNew, found, system);
+
+        QVERIFY(failure);
+        QVERIFY2(failure->contains(u"verrouillé par un autre programme"), qPrintable(*failure));
+        QCOMPARE(snapshot(folder.directory->path()), before);
+        QVERIFY(system.calls.value(QStringLiteral("pause")) > 0);
+    }
+
+    void secondSaveKeepsTheFirstBackup_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("failing");
+        QTest::addColumn<bool>("placed");
+        // The backup's own flush of the folder comes first.
+        QTest::newRow("folder flush after the rename") << "flushFolder" << 2 << true;
+        // The backup's copy is the first write; another program then writes the file.
+        QTest::newRow("the new file's write, then another program's") << "write" << 2 << false;
+    }
+
+    // A save that fails after the backup was kept, then a second one: the
+    // backup still holds what was found at start, never what came after.
+    void secondSaveKeepsTheFirstBackup()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, failing);
+        QFETCH(bool, placed);
+        Folder folder;
+        Found found = lay(folder, Setup::ForeignUnread);
+        FailingFileSystem system;
+        system.kind = kind;
+        system.failing = failing;
+        system.error = platformFileSystem().diskFull();
+        const QString file = folder.path(QStringLiteral("UserCfg.txt"));
+
+        const Failure first = save(file, kNew, found, system);
+        QVERIFY(first);
+        QCOMPARE(first->contains(u"le nouveau contenu est en place"), placed);
+        QCOMPARE(found.restored, placed);
+        if (!placed)
+            put(file, "written since by another program");
+        FailingFileSystem again;
+        QVERIFY(!save(file, kNew + "2", found, again));
+
+        const QMap<QString, QByteArray> after = snapshot(folder.directory->path());
+        QCOMPARE(after.value(QStringLiteral("UserCfg.txt.bak")), kForeign);
+        QCOMPARE(after.value(QStringLiteral("UserCfg.txt")), kNew + "2");
+    }
+
+    // A backup made under its own name in a folder that lets nothing be
+    // removed, then failing: what stays is named.
+    void leftBehindIsNamed()
+    {
+        Folder folder;
+        Found found = lay(folder, Setup::ForeignRead);
+        QFile::remove(folder.path(QStringLiteral("UserCfg.txt.bak")));
+        FailingFileSystem system;
+        system.appendOnly = true;
+        system.kind = QStringLiteral("write");
+        system.failing = 1;
+        system.error = platformFileSystem().diskFull();
+
+        const Failure failure = save(folder.path(QStringLiteral("UserCfg.txt")), kNew, found, system);
+
+        QVERIFY(failure);
+        QVERIFY2(failure->contains(QStringLiteral("« %1 » est resté")
+                                       .arg(QDir::toNativeSeparators(folder.path(QStringLiteral("UserCfg.txt.bak"))))),
+            qPrintable(*failure));
+        QMap<QString, QByteArray> after = snapshot(folder.directory->path());
+        QCOMPARE(after.take(QStringLiteral("UserCfg.txt")), kForeign);
+        QCOMPARE(after.take(QStringLiteral("UserCfg.txt.bak")), QByteArray());
+        QCOMPARE(after, (QMap<QString, QByteArray>()));
+    }
+
+    // No memory to be had is a failed save with its sentence, never an
+    // exception out of it.
+    void outOfMemoryIsAFailedSave()
+    {
+        Folder folder;
+        Found found = lay(folder, Setup::OurFile);
+        FailingFileSystem system;
+        system.outOfMemory = true;
+
+        const Failure failure = save(folder.path(QStringLiteral("UserCfg.txt")), kNew, found, system);
+
+        QVERIFY(failure);
+        QVERIFY2(failure->contains(u"mémoire insuffisante"), qPrintable(*failure));
+        QCOMPARE(
+            snapshot(folder.directory->path()), (QMap<QString, QByteArray>{{QStringLiteral("UserCfg.txt"), kOld}}));
     }
 
     void readAtStart_data()

@@ -168,6 +168,8 @@ private slots:
     void backupNeverTheFileItself_data();
     void backupNeverTheFileItself();
     void unreadFileKeptAsItIsAtClose();
+    void largeSparseFileKeptWithItsHoles();
+    void nulBytesAfterTheLinesAreNotRead();
     void linkToALongName();
     void newFileAsAnyOther();
     void rewritesInPlaceTakeTurns();
@@ -342,8 +344,10 @@ void ForeignFilesTest::twoInstancesKeepWhatTheyFound()
     QCOMPARE(bytesOf(kFile), QByteArray("12\r\n21\r\n0\r\n42\r\n36\r\n24\r\n0.02\r\n7\r\n2\r\n0.005\r\n2\r\n"));
 }
 
-// Another instance is saving, slowly (its flush to disk delayed): this one's
-// close leaves its temporary alone, and the other's save then wins, whole.
+// Another instance is saving, slowly (its flushes to disk delayed), holding
+// the file's lock: this one's close waits for it, leaves its temporary alone,
+// finds the name now leads to the other's new file, and saves over that: the
+// last to close wins, whole.
 void ForeignFilesTest::anotherInstanceSavingSlowly()
 {
     const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
@@ -353,33 +357,36 @@ void ForeignFilesTest::anotherInstanceSavingSlowly()
     TBase w;
     w.Distance->setText("4.2");
     QProcess other;
-    startSlowedWriter(other, strace, "inject=fsync:delay_enter=3000000", "the other instance's\r\n");
+    startSlowedWriter(other, strace, "inject=fsync:delay_enter=700000", "the other instance's\r\n");
     const auto temporaries = [] {
         return QDir().entryList({QStringLiteral(".profchamp-UserCfg.txt.*")}, QDir::Files | QDir::Hidden);
     };
     QTRY_VERIFY_WITH_TIMEOUT(!temporaries().isEmpty(), 20000);
 
     QVERIFY(w.FormClose(&w));
-    QCOMPARE(bytesOf(kFile), kOwnFileAt4_2);
     QVERIFY(other.waitForFinished(30000));
     QVERIFY2(other.exitCode() == 0, other.readAllStandardError().constData());
-    QCOMPARE(bytesOf(kFile), QByteArray("the other instance's\r\n"));
+    QCOMPARE(bytesOf(kFile), kOwnFileAt4_2);
     QCOMPARE(temporaries(), QStringList());
 }
 
-// A link that the user did not make, in a folder anybody may write, may name
-// any file of the user's; a loop names none. Either is left as it is, like a
+// A link that the user did not make, in a folder anybody but its owner may
+// write, may name any file of the user's, and as root any file at all; a loop
+// names none. Either is left as it is, like a
 // FIFO: nothing read, nothing written, and closing says so.
 void ForeignFilesTest::linksNotFollowed_data()
 {
     QTest::addColumn<QString>("linkOwner"); // "me", "folder's owner" or "another user"
     QTest::addColumn<int>("folderMode");
     QTest::addColumn<bool>("followed");
+    // The user is root, who follows no other user's link at all.
     QTest::newRow("another user's, sticky folder") << "another user" << 01777 << false;
     QTest::newRow("another user's, sticky group-writable folder") << "another user" << 01770 << false;
-    QTest::newRow("folder owner's, sticky folder") << "folder's owner" << 01777 << true;
+    QTest::newRow("folder owner's, sticky folder") << "folder's owner" << 01777 << false;
     QTest::newRow("mine, sticky folder") << "me" << 01777 << true;
-    QTest::newRow("another user's, folder not sticky") << "another user" << 0777 << true;
+    QTest::newRow("another user's, folder not sticky") << "another user" << 0777 << false;
+    QTest::newRow("another user's, setgid team folder") << "another user" << 02775 << false;
+    QTest::newRow("folder owner's, folder only its owner may write") << "folder's owner" << 0755 << false;
     QTest::newRow("loop") << "loop" << 0755 << false;
 }
 
@@ -665,6 +672,52 @@ void ForeignFilesTest::unreadFileKeptAsItIsAtClose()
     QVERIFY(w.FormClose(&w));
     QCOMPARE(bytesOf(kBackup), replacedBy);
     QCOMPARE(bytesOf(kFile), kDefaultSettingsFile);
+}
+
+// Too large to read at start, 256 MiB of which only 64 KiB hold data: the
+// backup has the same bytes and takes no more disk than the file, copied
+// through a fixed buffer whatever the size.
+void ForeignFilesTest::largeSparseFileKeptWithItsHoles()
+{
+    constexpr off_t size = off_t(256) << 20;
+    constexpr off_t dataAt = off_t(100) << 20;
+    const QByteArray data = QByteArray("donnees ").repeated(8192);
+    {
+        const int file = ::open(QFile::encodeName(kFile).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        QVERIFY(file >= 0);
+        QCOMPARE(::pwrite(file, data.constData(), size_t(data.size()), dataAt), ssize_t(data.size()));
+        QCOMPARE(::ftruncate(file, size), 0);
+        ::close(file);
+    }
+    struct stat original;
+    QCOMPARE(::stat(QFile::encodeName(kFile).constData(), &original), 0);
+    if (original.st_blocks * 512 >= size)
+        QSKIP("this file system keeps no holes");
+    TBase w;
+    QVERIFY(w.FormClose(&w));
+
+    struct stat backup;
+    QCOMPARE(::stat(QFile::encodeName(kBackup).constData(), &backup), 0);
+    QCOMPARE(backup.st_size, size);
+    QVERIFY2(backup.st_blocks <= original.st_blocks,
+        qPrintable(QStringLiteral("%1 blocks for %2").arg(backup.st_blocks).arg(original.st_blocks)));
+    QFile copy(kBackup);
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QVERIFY(copy.seek(dataAt - 16));
+    QCOMPARE(copy.read(data.size() + 32), QByteArray(16, '\0') + data + QByteArray(16, '\0'));
+    QCOMPARE(bytesOf(kFile), kDefaultSettingsFile);
+}
+
+// A crash while the file grew in place may leave the old lines followed by
+// NUL bytes: they are read as the old lines, restored, and no backup is kept.
+void ForeignFilesTest::nulBytesAfterTheLinesAreNotRead()
+{
+    write(kFile, kOwnFile + QByteArray(300, '\0'));
+    TBase w;
+    QCOMPARE(inputs(w), kOwnInputs);
+    QVERIFY(w.FormClose(&w));
+    QCOMPARE(bytesOf(kFile), kOwnFile);
+    QVERIFY(!QFile::exists(kBackup));
 }
 
 // A link to a name as long as a name may be: the temporary beside it is named

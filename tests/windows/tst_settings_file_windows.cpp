@@ -150,8 +150,8 @@ private slots:
             CloseHandle(file);
         }
         writeFile(file_, kOld);
-        QVERIFY(
-            !settings_file::save(file_, kNew, settings_file::Found{settings_file::Found::State::Read, kOld, false}));
+        settings_file::Found found{settings_file::Found::State::Read, kOld, false};
+        QVERIFY(!settings_file::save(file_, kNew, found));
         QCOMPARE(entries(folder_->path()),
             QStringList({".profchamp-Autre.txt.00a3f9", ".profchamp-UserCfg.txt.00c5d2", "UserCfg.txt",
                 "UserCfg.txt.00a3f9", "UserCfg.txt.backup", "UserCfg.txt.bak"}));
@@ -212,7 +212,8 @@ private slots:
         // Another instance has written its settings since this one read odd.
         writeFile(file_, kOld);
         writeFile(file_ + ".bak", kOld);
-        QVERIFY(!settings_file::save(file_, kNew, settings_file::Found{settings_file::Found::State::Read, odd, false}));
+        settings_file::Found found{settings_file::Found::State::Read, odd, false};
+        QVERIFY(!settings_file::save(file_, kNew, found));
         QCOMPARE(contentOf(file_ + ".bak"), odd);
         QCOMPARE(contentOf(file_), kNew);
         QCOMPARE(entries(folder_->path()), QStringList({"UserCfg.txt", "UserCfg.txt.bak"}));
@@ -223,9 +224,33 @@ private slots:
     {
         const QByteArray large = QByteArray("x").repeated(settings_file::kMaxBytes + 1);
         writeFile(file_, large);
-        QVERIFY(!settings_file::save(file_, kNew, settings_file::read(file_)));
+        settings_file::Found found = settings_file::read(file_);
+        QVERIFY(!settings_file::save(file_, kNew, found));
         QCOMPARE(contentOf(file_ + ".bak"), large);
         QCOMPARE(contentOf(file_), kNew);
+    }
+
+    // Another handle holds a lock on the whole file and keeps it: the save
+    // waits a few seconds at most, then fails and says so, the file as it was.
+    void lockHeldElsewhere()
+    {
+        writeFile(file_, kOld);
+        const std::wstring path = QDir::toNativeSeparators(file_).toStdWString();
+        const HANDLE holder =
+            CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        QVERIFY(holder != INVALID_HANDLE_VALUE);
+        OVERLAPPED whole = {};
+        QVERIFY(LockFileEx(holder, 0, 0, MAXDWORD, MAXDWORD, &whole));
+        settings_file::Found found = settings_file::Found::ours();
+
+        const settings_file::Failure failure = settings_file::save(file_, kNew, found);
+
+        CloseHandle(holder);
+        QVERIFY(failure);
+        QVERIFY2(failure->contains(QStringLiteral("verrouillé par un autre programme")), qPrintable(*failure));
+        QCOMPARE(contentOf(file_), kOld);
+        QCOMPARE(entries(folder_->path()), QStringList({"UserCfg.txt"}));
     }
 };
 
