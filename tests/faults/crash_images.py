@@ -84,8 +84,8 @@ def cut_points(trace, folder, main):
         counts[name] = counts.get(name, 0) + 1
         if changes_in(folder, name, match.group(3)):
             # Said without the process number and the scratch folder.
-            subject = match.group(3).split(", ")[0].replace(folder + "/", "")
-            points.append((name, counts[name], f"{name}({subject}, ...) #{counts[name]}"))
+            arguments = match.group(3).replace(folder + "/", "").replace(folder, ".")
+            points.append((name, counts[name], f"{name}({arguments[:60]}... #{counts[name]}"))
     return points
 
 

@@ -31,7 +31,7 @@ DELAY_US = 100000
 DECISIVE = re.compile(r'^\d+\s+([\d.]+) (?:(?:pwrite64|ftruncate)\(\d+<[^>]*/UserCfg\.txt(?: \(deleted\))?>'
                       r'|rename\w*\(.*"UserCfg\.txt"(?:, \w+)?\))')
 # The settings file read to its end (strace -y names descriptors' files).
-END_OF_FILE = re.compile(r'read\(\d+<[^>]*/UserCfg\.txt>, "", \d+\)\s+= 0')
+END_OF_FILE = re.compile(r'(?:read|pread64)\(\d+<[^>]*/UserCfg\.txt>, "", \d+(?:, \d+)?\)\s+= 0')
 # (who is signalled first, seconds before the other)
 OFFSETS = [("whole", 0.15), ("whole", 0.3), ("whole", 0.45), ("in place", 0.0), ("in place", 0.2)]
 
@@ -43,7 +43,7 @@ def inputs(distance):
 
 def start_slowed(program, case, name, folder, user):
     trace = os.path.join(case, name + ".trace")
-    tracer = ["strace", "-f", "-y", "-ttt", "-qqq", "-o", trace, "-e", "trace=read," + SLOWED,
+    tracer = ["strace", "-f", "-y", "-ttt", "-qqq", "-o", trace, "-e", "trace=read,pread64," + SLOWED,
               "-e", f"inject={SLOWED}:delay_enter={DELAY_US}"]
     run = program.start(folder, os.path.join(case, name + ".stderr"), tracer=tracer, user=user)
     # Until it has read the file to its end: the next one may then find other inputs.
