@@ -1,6 +1,7 @@
 # The real program, started in a folder of its own without a display and
 # ended by SIGTERM as a log-out ends it, and what it left in that folder.
 # Shared by the fault tests written in Python.
+import grp
 import os
 import pwd
 import re
@@ -53,13 +54,13 @@ class Program:
             os.chown(path, user.uid, user.gid)
         return path
 
-    def start(self, folder, stderr_path, tracer=(), user=None, wrapper=(), extra_env=None):
+    def start(self, folder, stderr_path, tracer=(), user=None, wrapper=()):
         """Starts the program in `folder`, its standard error in
         `stderr_path`, under `tracer` (a strace command line) if given, as
         `user` (a User) if given, through `wrapper` (a command that ends by
         running the rest of its line: unshare, prlimit) if given; returns a
         Run."""
-        env = dict(self.env, **(extra_env or {}))
+        env = dict(self.env)
         prefix = list(tracer) + (["--"] if tracer else [])
         if user is not None:
             prefix += user.setpriv()
@@ -68,11 +69,13 @@ class Program:
         prefix += list(wrapper)
         if prefix:
             # strace speaks on standard error too: the program gets its own,
-            # opened here, before `user` takes over.
-            with open(stderr_path, "wb") as errors:
-                command = prefix + ["sh", "-c", 'exec "$0" 2>&"$1"', self.path, str(errors.fileno())]
-                process = subprocess.Popen(command, cwd=folder, env=env, stdout=subprocess.DEVNULL,
-                                           stderr=subprocess.DEVNULL, pass_fds=(errors.fileno(),))
+            # a file `user` may write.
+            if user is not None:
+                open(stderr_path, "wb").close()
+                os.chown(stderr_path, user.uid, user.gid)
+            command = prefix + ["sh", "-c", 'exec "$0" 2>"$1"', self.path, stderr_path]
+            process = subprocess.Popen(command, cwd=folder, env=env, stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL)
         else:
             with open(stderr_path, "wb") as errors:
                 process = subprocess.Popen([self.path], cwd=folder, env=env, stdout=subprocess.DEVNULL,
@@ -105,13 +108,8 @@ class User:
 
 def free_ids(count, start=61000):
     """`count` user ids, also free as group ids, that no entry names."""
-    taken_users = {entry.pw_uid for entry in pwd.getpwall()}
-    try:
-        import grp
-        taken_groups = {entry.gr_gid for entry in grp.getgrall()}
-    except ImportError:
-        taken_groups = set()
-    ids = [i for i in range(start, start + 1000) if i not in taken_users and i not in taken_groups]
+    taken = {entry.pw_uid for entry in pwd.getpwall()} | {entry.gr_gid for entry in grp.getgrall()}
+    ids = [i for i in range(start, start + 1000) if i not in taken]
     return ids[:count]
 
 

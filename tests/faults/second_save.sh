@@ -10,11 +10,13 @@ set -euo pipefail
 
 program="$(realpath "$1")"
 title='Profondeur de champ.   Ver 1.6'
-# within, start_desktop, work, fail, helpers, program_pid.
+# work, helpers, program_pid, cleanup, fail.
 source "$(dirname "$0")/../lib/scratch.sh"
 
 command -v strace >/dev/null || { echo "SKIP: strace is not installed"; exit 77; }
+# strace names descriptors by their real paths.
 work="$(realpath "$work")"
+# within, start_desktop.
 source "$(dirname "$0")/../lib/desktop.sh"
 start_desktop "$work"
 mkdir -m 700 "$work/runtime"
@@ -28,6 +30,9 @@ traced_program() {
         [ "$(readlink /proc/"$child"/exe)" = "$program" ] && echo "$child" && return
     done
 }
+
+# The program first: strace killed would leave it running, untraced.
+trap 'if [ -n "$program_pid" ]; then kill -9 $(traced_program) 2>/dev/null || true; fi; cleanup' EXIT
 
 windows() { xdotool search --onlyvisible --name "^${title//./\\.}\$" 2>/dev/null | wc -l; }
 # The report box has the window's title.
