@@ -65,7 +65,9 @@ class Disk:
 
 
 def changes_in(folder, name, arguments):
-    if folder not in arguments:
+    # The working folder is the settings folder: a call is on it by its
+    # other arguments or its result, not by AT_FDCWD.
+    if folder not in re.sub(r"AT_FDCWD<[^>]*>", "AT_FDCWD", arguments):
         return False
     if name == "openat":
         return "O_CREAT" in arguments
