@@ -61,7 +61,9 @@ class Disk:
             raise OSError(f"cannot mount {self.image}: {result.stderr.strip()}")
 
     def unmount(self):
-        run_quiet(["umount", self.point])
+        # A program still there (one that failed its check) keeps it busy.
+        if run_quiet(["umount", self.point]).returncode != 0:
+            run_quiet(["umount", "--lazy", self.point])
 
 
 def changes_in(folder, name, arguments):
@@ -165,6 +167,7 @@ class Cuts:
                 run = self.program.start(folder, os.path.join(case, "cut.stderr"), tracer)
                 if not run.wait_until_catching():
                     self.failures.append((f"[{title}] cut after {call}", ["did not start"]))
+                    run.finish(0)
                     continue
                 run.signal(signal.SIGTERM)
                 deadline = time.monotonic() + 20

@@ -194,11 +194,34 @@ class Run:
             if time.monotonic() > end:
                 break
             time.sleep(0.01)
-        self.signal(signal.SIGKILL)
+        # Every process under the one started, the program included even
+        # when stopped or not yet known: the tracer's end would leave it.
+        for pid in self._descendants():
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
         self.process.kill()
         self.process.wait()
         self.ended = time.monotonic()
         return None, self._stderr()
+
+    def _descendants(self):
+        found, waiting = [], [self.process.pid]
+        while waiting:
+            pid = waiting.pop()
+            try:
+                tasks = os.listdir(f"/proc/{pid}/task")
+            except OSError:
+                continue
+            for task in tasks:
+                try:
+                    children = [int(c) for c in open(f"/proc/{pid}/task/{task}/children").read().split()]
+                except OSError:
+                    continue
+                found += children
+                waiting += children
+        return found
 
     def _stderr(self):
         with open(self.stderr_path, "rb") as f:
