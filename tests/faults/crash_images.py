@@ -181,8 +181,9 @@ class Cuts:
                     os.fsync(other.fileno())
                 # The power cut: the disk as the loop device left it, nothing more.
                 shutil.copyfile(image, copy)
-                run.signal(signal.SIGCONT)
-                run.finish()
+                # Again and again: a tracer may still be handing it the stop
+                # it saw coming, which a single SIGCONT would precede.
+                run.finish(while_waiting=lambda: run.signal(signal.SIGCONT))
                 self.judge(title, call, copy, old, new, in_place, options)
                 os.unlink(copy)
         finally:

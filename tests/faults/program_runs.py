@@ -180,19 +180,25 @@ class Run:
             except ProcessLookupError:
                 pass
 
-    def finish(self, limit=60.0):
+    def finish(self, limit=60.0, while_waiting=None):
         """(exit status, standard error); status None if it had to be killed.
         The resources used (os.wait4's) are left in `usage`, the moment it
-        ended in `ended`."""
+        ended in `ended`. `while_waiting` is called as it goes."""
         end = time.monotonic() + limit
         while True:
-            pid, status, self.usage = os.wait4(self.process.pid, os.WNOHANG)
+            try:
+                pid, status, self.usage = os.wait4(self.process.pid, os.WNOHANG)
+            except ChildProcessError:  # already waited for (Popen.poll)
+                self.ended = time.monotonic()
+                return self.process.returncode, self._stderr()
             if pid != 0:
                 self.ended = time.monotonic()
                 self.process.returncode = os.waitstatus_to_exitcode(status)
                 return self.process.returncode, self._stderr()
             if time.monotonic() > end:
                 break
+            if while_waiting:
+                while_waiting()
             time.sleep(0.01)
         # Every process under the one started, the program included even
         # when stopped or not yet known: the tracer's end would leave it.
