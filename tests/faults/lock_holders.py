@@ -73,10 +73,10 @@ def one_case(program, root, kind, access, user, second_signal):
     os.link(path, os.path.join(folder, "UserCfg-lien.txt"))
     inode = os.stat(path).st_ino
     holder = hold(path, kind, access, user)
-    problems = []
     try:
         run = program.start(folder, os.path.join(case, "stderr"))
         if not run.wait_until_catching():
+            run.finish(0)
             return title, ["did not start"]
         started = time.monotonic()
         run.signal(signal.SIGTERM)
@@ -88,6 +88,7 @@ def one_case(program, root, kind, access, user, second_signal):
     finally:
         holder.stdin.close()
         holder.wait()
+    problems = []
     if status is None or took > BOUND:
         problems.append(f"took {took:.1f} s to end (bound {BOUND:.0f} s)" + (", killed" if status is None else ""))
     if status != 1:

@@ -52,7 +52,10 @@ def start_slowed(program, case, name, folder, user):
         if os.path.exists(trace) and END_OF_FILE.search(open(trace, errors="replace").read()):
             break
         time.sleep(0.01)
-    return run if run.wait_until_catching() else None
+    if run.wait_until_catching():
+        return run
+    run.finish(0)
+    return None
 
 
 def last_change(case, name):
@@ -83,6 +86,9 @@ def race(program, root, number, first, offset, owner, writer):
     runs["whole"] = start_slowed(program, case, "whole", folder, owner)
     title = f"{first} signalled first, the other {offset:.1f} s later"
     if None in runs.values():
+        for run in runs.values():
+            if run is not None:
+                run.finish(0)
         return title, ["an instance did not start"]
     second = "whole" if first == "in place" else "in place"
     runs[first].signal(signal.SIGTERM)
@@ -99,14 +105,15 @@ def race(program, root, number, first, offset, owner, writer):
     for way, (status, stderr) in endings.items():
         other = "whole" if way == "in place" else "in place"
         if status == 0 and final != written[way] and (changed[other] < changed[way] or endings[other][0] != 0):
-            problems.append(f"the {way} instance says it saved, and saved last, but its inputs are not in {SETTINGS}")
-        problems += [f"{way}: {p}" for p in report_problems(status, stderr, status == 0)] if status == 0 \
-            else [f"{way}: {p}" for p in report_problems(status, stderr, False)]
+            problems.append(f"the {way} instance ended with status 0 and no later save replaced its own, "
+                            f"but its inputs are not in {SETTINGS}")
+        # Whether it saved is judged above: here, that status and words agree.
+        problems += [f"{way}: {p}" for p in report_problems(status, stderr, status == 0)]
     problems += [f"temporary left: {name}" for name in os.listdir(folder) if name.startswith(TEMPORARY_PREFIX)]
     order = " then ".join(sorted(runs, key=lambda way: changed[way]))
     statuses = ", ".join(f"{way} {endings[way][0]}" for way in runs)
-    return f"{title}: saved {order} ({statuses}), the file {'whole' if final == written['whole'] else 'in place'}'s", \
-        problems
+    holder = next((way for way in written if written[way] == final), "neither")
+    return f"{title}: saved {order} ({statuses}), the file {holder}'s", problems
 
 
 def main():
