@@ -1,7 +1,9 @@
 # The real program, started in a folder of its own without a display and
 # ended by SIGTERM as a log-out ends it, and what it left in that folder.
-# Shared by syscall_sweep.py and save_under_stress.py.
+# Shared by the fault tests written in Python.
+import grp
 import os
+import pwd
 import re
 import shutil
 import signal
@@ -28,10 +30,13 @@ def crlf(content):
 class Program:
     def __init__(self, path):
         self.path = os.path.realpath(path)
+        # One runtime folder per user inside, each its user's alone.
         self.runtime = tempfile.mkdtemp(prefix="profchamp-runtime-")
-        os.chmod(self.runtime, 0o700)
+        os.chmod(self.runtime, 0o711)
+        own = os.path.join(self.runtime, str(os.geteuid()))
+        os.mkdir(own, 0o700)
         # No warning of the toolkit's may pass for a report of ours.
-        self.env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=self.runtime, LC_ALL="C.UTF-8")
+        self.env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=own, LC_ALL="C.UTF-8")
         self.env.pop("QT_LOGGING_RULES", None)
         # A sanitizer build's leak checker cannot run under a tracer (it
         # aborts); leaks are the other tests' concern.
@@ -40,20 +45,85 @@ class Program:
     def close(self):
         shutil.rmtree(self.runtime, ignore_errors=True)
 
-    def start(self, folder, stderr_path, tracer=()):
+    def runtime_of(self, user):
+        """A runtime folder of the user's own: the toolkit warns on standard
+        error about one that is not."""
+        path = os.path.join(self.runtime, str(user.uid))
+        if not os.path.isdir(path):
+            os.mkdir(path, 0o700)
+            os.chown(path, user.uid, user.gid)
+        return path
+
+    def start(self, folder, stderr_path, tracer=(), user=None, wrapper=()):
         """Starts the program in `folder`, its standard error in
-        `stderr_path`, under `tracer` (a strace command line) if given;
-        returns a Run."""
-        if tracer:
-            # strace speaks on standard error too: the program gets its own.
-            command = list(tracer) + ["--", "sh", "-c", 'exec "$0" 2>"$1"', self.path, stderr_path]
-            process = subprocess.Popen(command, cwd=folder, env=self.env, stdout=subprocess.DEVNULL,
+        `stderr_path`, under `tracer` (a strace command line) if given, as
+        `user` (a User) if given, through `wrapper` (a command that ends by
+        running the rest of its line: unshare, prlimit) if given; returns a
+        Run."""
+        env = dict(self.env)
+        prefix = list(tracer) + (["--"] if tracer else [])
+        if user is not None:
+            prefix += user.setpriv()
+            env["XDG_RUNTIME_DIR"] = self.runtime_of(user)
+            env["HOME"] = env["XDG_RUNTIME_DIR"]
+        prefix += list(wrapper)
+        if prefix:
+            # strace speaks on standard error too: the program gets its own,
+            # a file `user` may write.
+            if user is not None:
+                open(stderr_path, "wb").close()
+                os.chown(stderr_path, user.uid, user.gid)
+            command = prefix + ["sh", "-c", 'exec "$0" 2>"$1"', self.path, stderr_path]
+            process = subprocess.Popen(command, cwd=folder, env=env, stdout=subprocess.DEVNULL,
                                        stderr=subprocess.DEVNULL)
         else:
             with open(stderr_path, "wb") as errors:
-                process = subprocess.Popen([self.path], cwd=folder, env=self.env, stdout=subprocess.DEVNULL,
+                process = subprocess.Popen([self.path], cwd=folder, env=env, stdout=subprocess.DEVNULL,
                                            stderr=errors)
-        return Run(self, process, bool(tracer), stderr_path)
+        return Run(self, process, bool(prefix), stderr_path)
+
+
+class User:
+    """Another local user, as setpriv makes one: a user and group id that
+    need no entry in /etc/passwd, and supplementary groups."""
+
+    def __init__(self, uid, gid=None, groups=()):
+        self.uid = uid
+        self.gid = uid if gid is None else gid
+        self.groups = tuple(groups)
+
+    def setpriv(self):
+        groups = ["--groups=" + ",".join(map(str, self.groups))] if self.groups else ["--clear-groups"]
+        return ["setpriv", f"--reuid={self.uid}", f"--regid={self.gid}"] + groups + ["--"]
+
+    def run(self, command, **options):
+        """Runs `command` (a list) as this user, like subprocess.run."""
+        return subprocess.run(self.setpriv() + list(command), **options)
+
+    def read(self, path):
+        """What this user gets reading `path`, or None where refused."""
+        result = self.run(["cat", "--", path], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        return result.stdout if result.returncode == 0 else None
+
+
+def free_ids(count, start=61000):
+    """`count` user ids, also free as group ids, that no entry names."""
+    taken = {entry.pw_uid for entry in pwd.getpwall()} | {entry.gr_gid for entry in grp.getgrall()}
+    ids = [i for i in range(start, start + 1000) if i not in taken]
+    return ids[:count]
+
+
+def missing_commands(*names):
+    """The reason to skip, if one of the commands named is not installed."""
+    missing = [name for name in names if not shutil.which(name)]
+    return f"not installed: {', '.join(missing)}" if missing else None
+
+
+def is_sanitized(program_path):
+    """A sanitizer build reserves terabytes of address space: no address
+    space cap applies to it."""
+    with open(program_path, "rb") as f:
+        return b"__asan_init" in f.read()
 
 
 class Run:
@@ -67,12 +137,17 @@ class Run:
     def _find_pid(self):
         if not self.traced:
             return self.process.pid
-        try:
-            for child in open(f"/proc/{self.process.pid}/task/{self.process.pid}/children").read().split():
-                if os.readlink(f"/proc/{child}/exe") == self.program.path:
-                    return int(child)
-        except OSError:
-            pass
+        # The program itself, or a descendant of what was started (strace's
+        # first child may be its own probe).
+        waiting = [self.process.pid]
+        while waiting:
+            pid = waiting.pop()
+            try:
+                if os.readlink(f"/proc/{pid}/exe") == self.program.path:
+                    return pid
+                waiting += [int(child) for child in open(f"/proc/{pid}/task/{pid}/children").read().split()]
+            except OSError:
+                pass
         return None
 
     def _catches_sigterm(self):
@@ -105,16 +180,54 @@ class Run:
             except ProcessLookupError:
                 pass
 
-    def finish(self, limit=60.0):
-        """(exit status, standard error); status None if it had to be killed."""
-        try:
-            self.process.wait(limit)
-        except subprocess.TimeoutExpired:
-            self.signal(signal.SIGKILL)
-            self.process.kill()
-            self.process.wait()
-            return None, self._stderr()
-        return self.process.returncode, self._stderr()
+    def finish(self, limit=60.0, while_waiting=None):
+        """(exit status, standard error); status None if it had to be killed.
+        The resources used (os.wait4's) are left in `usage`, the moment it
+        ended in `ended`. `while_waiting` is called as it goes."""
+        end = time.monotonic() + limit
+        while True:
+            try:
+                pid, status, self.usage = os.wait4(self.process.pid, os.WNOHANG)
+            except ChildProcessError:  # already waited for (Popen.poll)
+                self.ended = time.monotonic()
+                return self.process.returncode, self._stderr()
+            if pid != 0:
+                self.ended = time.monotonic()
+                self.process.returncode = os.waitstatus_to_exitcode(status)
+                return self.process.returncode, self._stderr()
+            if time.monotonic() > end:
+                break
+            if while_waiting:
+                while_waiting()
+            time.sleep(0.01)
+        # Every process under the one started, the program included even
+        # when stopped or not yet known: the tracer's end would leave it.
+        for pid in self._descendants():
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        self.process.kill()
+        self.process.wait()
+        self.ended = time.monotonic()
+        return None, self._stderr()
+
+    def _descendants(self):
+        found, waiting = [], [self.process.pid]
+        while waiting:
+            pid = waiting.pop()
+            try:
+                tasks = os.listdir(f"/proc/{pid}/task")
+            except OSError:
+                continue
+            for task in tasks:
+                try:
+                    children = [int(c) for c in open(f"/proc/{pid}/task/{task}/children").read().split()]
+                except OSError:
+                    continue
+                found += children
+                waiting += children
+        return found
 
     def _stderr(self):
         with open(self.stderr_path, "rb") as f:

@@ -30,7 +30,7 @@ NOT_RESTORED = crlf(b"99\n" + RESTORED.split(b"\n", 1)[1] + b"une ligne de trop,
 # Calls only a save makes: slowed down, they stretch the save to about a
 # second, and two instances' saves overlap.
 SLOWED = "pwrite64,fsync,fdatasync,ftruncate,rename,renameat,renameat2,fchmod,fchown,fsetxattr,unlink"
-END_OF_FILE = re.compile(r'read\(\d+, "", \d+\)\s+= 0')
+END_OF_FILE = re.compile(r'(?:read|pread64)\(\d+, "", \d+(?:, \d+)?\)\s+= 0')
 SETTINGS_NAMES = [SETTINGS, "./" + SETTINGS]
 
 
@@ -88,7 +88,7 @@ class Stress:
         tracer = ["strace", "-f", "-qqq", "-o", os.path.join(case, "trace")]
         if names_only:
             tracer += [o for name in SETTINGS_NAMES + [os.path.join(folder, SETTINGS)] for o in ("-P", name)]
-        tracer += ["-e", "trace=read," + SLOWED, "-e", f"inject={SLOWED}:delay_enter={delay_us}"]
+        tracer += ["-e", "trace=read,pread64," + SLOWED, "-e", f"inject={SLOWED}:delay_enter={delay_us}"]
         return self.program.start(folder, os.path.join(case, "stderr"), tracer)
 
     def kill(self, seed):
