@@ -2,6 +2,7 @@
 // every control, the lists, colours, pictures, tab order and first focus.
 #include "look/toolkit_pictures.h"
 #include "tests/support/controls.h"
+#include "tests/support/designed_font.h"
 #include "tests/support/locale.h"
 #include "tests/support/shown.h"
 #include "tests/support/worked_example.h"
@@ -115,12 +116,13 @@ void LayoutTest::centredOnScreen()
 
 void LayoutTest::font()
 {
+    if (const QString missing = designedFontMissing(); !missing.isEmpty())
+        QSKIP(qPrintable(missing));
     TBase& w = *w_;
     for (QWidget* widget : std::initializer_list<QWidget*>{&w, w.Fermer, w.GroupBox1, w.Format, w.Distance,
-             w.CalculCoC->button(0), w.Label12, w.Panel1, w.HyperFoc}) {
-        QCOMPARE(widget->font().family(), QStringLiteral("Arial"));
-        QCOMPARE(widget->font().pixelSize(), 12);
-    }
+             w.CalculCoC->button(0), w.Label12, w.Panel1, w.HyperFoc})
+        QVERIFY2(designedFontMismatch(widget->font()).isEmpty(),
+            qPrintable(widget->objectName() + u' ' + designedFontMismatch(widget->font())));
 }
 
 void LayoutTest::placesSizesAndCaptions_data()

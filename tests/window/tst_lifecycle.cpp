@@ -1,5 +1,6 @@
 // Creation and closing: the decimal separator, and a settings write that fails
 // at close.
+#include "tests/support/designed_font.h"
 #include "tests/support/locale.h"
 #include "tests/support/report.h"
 #include "tests/support/shown.h"
@@ -138,7 +139,9 @@ void LifecycleTest::applicationFontLeftAsItWas()
     const QFont before = QApplication::font();
     TBase w;
     QCOMPARE(QApplication::font(), before);
-    QCOMPARE(w.font().family(), QStringLiteral("Arial"));
+    if (const QString missing = designedFontMissing(); !missing.isEmpty())
+        QSKIP(qPrintable(missing));
+    QCOMPARE(designedFontMismatch(w.font()), QString());
 }
 
 QTEST_MAIN(LifecycleTest)
