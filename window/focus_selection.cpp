@@ -20,12 +20,14 @@ const QObject* focusOwner(const QObject* object)
     return object;
 }
 
-// A selection changed by the focus itself: in a line edit that has lost the
-// focus, or that has it but was not yet told to have it.
+// A selection or cursor changed by the focus itself: in a line edit that has
+// lost the focus, or that has it but was not yet told to have it.
 bool changedByTheFocus(const QAccessibleEvent* event)
 {
     const QObject* object = event->object();
-    if (event->type() != QAccessible::TextSelectionChanged || qobject_cast<const QLineEdit*>(object) == nullptr)
+    const bool selectionOrCursor =
+        event->type() == QAccessible::TextSelectionChanged || event->type() == QAccessible::TextCaretMoved;
+    if (!selectionOrCursor || qobject_cast<const QLineEdit*>(object) == nullptr)
         return false;
     const QObject* owner = focusOwner(object);
     const QWidget* focus = QApplication::focusWidget();
