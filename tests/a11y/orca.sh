@@ -72,7 +72,8 @@ step() {
     "$python" "$here/orca_heard.py" "$log" "$first" "$name" "$@" || failed=1
 }
 
-# Never heard on a move of the focus: the selection it took away.
+# Never heard on a move of the focus: the selection it took away. A box's
+# value is heard whole and once, as the focus selects it: "VALUE selected".
 quiet=(-unselected)
 
 # What the window said as it opened, from the start of the log.
@@ -80,18 +81,22 @@ quiet=(-unselected)
 step "Format" Tab "=Format du capteur" "=24 x 36 mm [35 mm]" "${quiet[@]}"
 step "Focale" Tab "=Longueur focale de l'objectif" "=50 mm" "${quiet[@]}"
 step "Ouverture" Tab "=Ouverture sélectionnée" "=F/5,6" "${quiet[@]}"
-step "Distance" Tab "=Distance du sujet (mètres)" "=10" "${quiet[@]}"
-step "CalculCoC" Tab "=Calculé (standard 30 µm pour le 24 x 36)" "=Cercle de confusion (mm)" "${quiet[@]}"
-step "DistMax" Tab "=Zone de netteté, à" "=30.1 m" "${quiet[@]}"
-step "HyperFoc" Tab "=Hyperfocale" "=14.8 m" "${quiet[@]}"
-step "DistMin" Tab "=Zone de netteté, de" "=5.99 m" "${quiet[@]}"
-step "Profchamp" Tab "=Profondeur de champ" "=24.186 m" "${quiet[@]}"
-step "CercleConf" Tab "=Cercle de confusion" "=0.0300 mm" "${quiet[@]}"
-step "FocEquival" Tab "=Focale équivalente en 24/36" "=50 mm" "${quiet[@]}"
-step "VitesseMin" Tab "=Vitesse min pour éviter le flou" "=1/55 s" "${quiet[@]}"
-step "Gr" Tab "=Grandissement" "=0.00502" "${quiet[@]}"
-step "ChObjH" Tab "=Champ Objet, largeur" "=7.1 m" "${quiet[@]}"
-step "ChObjV" Tab "=Champ Objet, hauteur" "=4.7 m" "${quiet[@]}"
+step "Distance" Tab "=Distance du sujet (mètres)" "=10 selected" "${quiet[@]}"
+# Orca 48 names a radio entry's group after the panel it has just named
+# (Orca 43 does not): the group's name, said once on 43, is said twice there.
+group_once="="
+[ "$(orca --version | tr -dc 0-9. | cut -d. -f1)" -lt 48 ] || group_once="+"
+step "CalculCoC" Tab "=Calculé (standard 30 µm pour le 24 x 36)" "${group_once}Cercle de confusion (mm)" "${quiet[@]}"
+step "DistMax" Tab "=Zone de netteté, à" "=30.1 m selected" "${quiet[@]}"
+step "HyperFoc" Tab "=Hyperfocale" "=14.8 m selected" "${quiet[@]}"
+step "DistMin" Tab "=Zone de netteté, de" "=5.99 m selected" "${quiet[@]}"
+step "Profchamp" Tab "=Profondeur de champ" "=24.186 m selected" "${quiet[@]}"
+step "CercleConf" Tab "=Cercle de confusion" "=0.0300 mm selected" "${quiet[@]}"
+step "FocEquival" Tab "=Focale équivalente en 24/36" "=50 mm selected" "${quiet[@]}"
+step "VitesseMin" Tab "=Vitesse min pour éviter le flou" "=1/55 s selected" "${quiet[@]}"
+step "Gr" Tab "=Grandissement" "=0.00502 selected" "${quiet[@]}"
+step "ChObjH" Tab "=Champ Objet, largeur" "=7.1 m selected" "${quiet[@]}"
+step "ChObjV" Tab "=Champ Objet, hauteur" "=4.7 m selected" "${quiet[@]}"
 step "Aide" Tab "=Aide" "${quiet[@]}"
 step "ValDef" Tab "=Valeurs par défaut" "${quiet[@]}"
 step "Fermer" Tab "=Fermer" "${quiet[@]}"
@@ -104,7 +109,8 @@ step "choose the other format" "Tab Down Down Down Down" "+Autre format, L (mm)"
 step "FrmV" Tab "=Autre format, H (mm)" "-Calcul impossible" "${quiet[@]}"
 step "back to 24 x 36" "shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab Up Up Up Up" "=Calcul possible : résultats rétablis"
 # The circle of confusion typed, then the photosite: each box with its unit.
-step "to the circle" "Tab Tab Tab Tab" "=Calculé (standard 30 µm pour le 24 x 36)" "=Cercle de confusion (mm)"
+step "to the circle" "Tab Tab Tab Tab" "=Calculé (standard 30 µm pour le 24 x 36)" \
+    "${group_once}Cercle de confusion (mm)"
 step "Imposé" Down "+Imposé"
 step "CConf" Tab "=Cercle de confusion imposé (mm)" "${quiet[@]}"
 step "Photosite" "shift+Tab Down" "+Photosite"

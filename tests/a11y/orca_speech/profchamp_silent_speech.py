@@ -41,6 +41,12 @@ class SpeechServer:
     def getInfo(self):
         return ["silent", "silent"]
 
+    # The names Orca 48 asks for.
+    get_speech_server = getSpeechServer
+
+    def get_info(self):
+        return self.getInfo()
+
     def getVoiceFamilies(self):
         return []
 
