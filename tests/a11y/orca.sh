@@ -67,7 +67,7 @@ step() {
         else
             xdotool key "$key"
         fi
-        sleep 0.15
+        sleep 0.3
     done
     "$python" "$here/orca_heard.py" "$log" "$first" "$name" "$@" || failed=1
 }
@@ -104,10 +104,12 @@ step "Fermer" Tab "=Fermer" "${quiet[@]}"
 # The other format chosen in the list: the focus goes to its width, empty, so
 # the results go, said once; its two boxes told apart, with their unit; back
 # to 24 x 36, the results come back, said once.
-step "choose the other format" "Tab Down Down Down Down" "+Autre format, L (mm)" \
+step "back to Format" Tab "=Format du capteur"
+step "choose the other format" "Down Down Down Down" "+Autre format, L (mm)" \
     "=Calcul impossible : largeur de l'autre format invalide"
 step "FrmV" Tab "=Autre format, H (mm)" "-Calcul impossible" "${quiet[@]}"
-step "back to 24 x 36" "shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab Up Up Up Up" "=Calcul possible : résultats rétablis"
+step "back up to Format" "shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab" "+Format du capteur"
+step "back to 24 x 36" "Up Up Up Up" "=Calcul possible : résultats rétablis"
 # The circle of confusion typed, then the photosite: each box with its unit.
 step "to the circle" "Tab Tab Tab Tab" "=Calculé (standard 30 µm pour le 24 x 36)" \
     "${group_once}Cercle de confusion (mm)"

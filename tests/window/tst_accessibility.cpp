@@ -204,15 +204,14 @@ void AccessibilityTest::failedBoxSaysWhyAndMarksTheInputAtFault_data()
     QTest::addColumn<QStringList>("recovering");
     QTest::addColumn<QStringList>("emptied");
     QTest::addColumn<QString>("why");
-    QTest::addColumn<QString>("faulty"); // empty: no single input
+    QTest::addColumn<QString>("faulty");    // empty: no single input
     QTest::addColumn<QString>("inputSays"); // the input at fault's description
     const QStringList zoneB{"Gr", "ChObjH", "ChObjV", "DistMin", "DistMax", "Profchamp"};
     const QStringList all = zoneB + QStringList{"HyperFoc", "CercleConf", "FocEquival", "VitesseMin"};
     const auto row = [](const char* name, const QStringList& failing, const QStringList& recovering,
-                         const QStringList& emptied, const char* why, const char* faulty,
-                         const QString& inputSays) {
-        QTest::newRow(name) << failing << recovering << emptied << QString::fromUtf8(why)
-                            << QString::fromLatin1(faulty) << inputSays;
+                         const QStringList& emptied, const char* why, const char* faulty, const QString& inputSays) {
+        QTest::newRow(name) << failing << recovering << emptied << QString::fromUtf8(why) << QString::fromLatin1(faulty)
+                            << inputSays;
     };
     row("distance unreadable", {"Distance=dix"}, {"Distance=10"}, zoneB,
         "Calcul impossible : distance du sujet invalide", "Distance", kBeyondFocal);
