@@ -1,23 +1,44 @@
 #include "window/accessibility.h"
+#include "window/announcement.h"
 #include "window/base.h"
+#include "window/focus_selection.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QGroupBox>
 #include <QPointer>
+#include <QRadioButton>
 #include <QVariant>
 
 namespace {
 
-// The dynamic property that holds a box's extra caption.
-constexpr char kCaptionProperty[] = "profchampCaption";
+// A caption's words, without the colon and the asterisk that point to the box.
+QString wordsOf(QString caption)
+{
+    caption.remove(QLatin1Char('*'));
+    caption = caption.simplified();
+    if (caption.endsWith(QLatin1Char(':')))
+        caption.chop(1);
+    return caption.trimmed();
+}
 
-// The toolkit's own interface of a box or list, with what it gets wrong for
+// Some screen readers speak the caption a box is labelled by in place of its
+// name: a caption shared by two boxes, or one without the unit, would then
+// make them sound alike. A caption is offered only where it says what the
+// name says.
+bool captionSaysTheName(const QAccessibleInterface* caption, const QString& name)
+{
+    return caption != nullptr && wordsOf(caption->text(QAccessible::Name)) == name;
+}
+
+// The toolkit's own interface of a box, list or radio entry, with what it gets wrong for
 // this window mended: a list's name is its caption, not its current entry (the
-// toolkit's choice on Unix desktops), and a box is labelled by its captions,
-// not by the group box around it. Everything else, the text and value
-// interfaces included, is the toolkit's.
-class CaptionedControl : public QAccessibleInterface {
+// toolkit's choice on Unix desktops); a box is labelled by its caption only
+// where the caption says its name, and nothing is labelled by the group box
+// around it (said already as the focus enters it); a box's text is French, in one run of
+// attributes (Qt 6.4 reports an empty run at each character, which makes some
+// screen readers drop the last one). Everything else is the toolkit's.
+class CaptionedControl : public QAccessibleInterface, public QAccessibleTextInterface {
 public:
     CaptionedControl(QWidget* widget, QAccessibleInterface* standard)
         : widget_(widget)
@@ -43,14 +64,12 @@ public:
         auto relations = standard_->relations(match);
         if (!(match & QAccessible::Label) || widget_.isNull())
             return relations;
-        relations.removeIf([](const QPair<QAccessibleInterface*, QAccessible::Relation>& relation) {
-            return relation.second == QAccessible::Label && relation.first
-                && qobject_cast<QGroupBox*>(relation.first->object()) != nullptr;
+        const QString name = text(QAccessible::Name);
+        relations.removeIf([&name](const QPair<QAccessibleInterface*, QAccessible::Relation>& relation) {
+            return relation.second == QAccessible::Label
+                && (qobject_cast<QGroupBox*>(relation.first->object()) != nullptr
+                    || !captionSaysTheName(relation.first, name));
         });
-        if (auto* caption = widget_->property(kCaptionProperty).value<QWidget*>()) {
-            if (QAccessibleInterface* label = QAccessible::queryAccessibleInterface(caption))
-                relations.prepend({label, QAccessible::Label});
-        }
         return relations;
     }
 
@@ -72,10 +91,53 @@ public:
     QAccessible::Role role() const override { return standard_->role(); }
     QAccessible::State state() const override { return standard_->state(); }
 
-    void* interface_cast(QAccessible::InterfaceType type) override { return standard_->interface_cast(type); }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return standardText() != nullptr ? static_cast<QAccessibleTextInterface*>(this) : nullptr;
+        return standard_->interface_cast(type);
+    }
     void virtual_hook(int id, void* data) override { standard_->virtual_hook(id, data); }
 
+    // The text interface: the toolkit's, but for the attributes.
+    void selection(int index, int* start, int* end) const override { standardText()->selection(index, start, end); }
+    int selectionCount() const override { return standardText()->selectionCount(); }
+    void addSelection(int start, int end) override { standardText()->addSelection(start, end); }
+    void removeSelection(int index) override { standardText()->removeSelection(index); }
+    void setSelection(int index, int start, int end) override { standardText()->setSelection(index, start, end); }
+    int cursorPosition() const override { return standardText()->cursorPosition(); }
+    void setCursorPosition(int position) override { standardText()->setCursorPosition(position); }
+    QString text(int start, int end) const override { return standardText()->text(start, end); }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
+    {
+        return standardText()->textBeforeOffset(offset, type, start, end);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
+    {
+        return standardText()->textAfterOffset(offset, type, start, end);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
+    {
+        return standardText()->textAtOffset(offset, type, start, end);
+    }
+    int characterCount() const override { return standardText()->characterCount(); }
+    QRect characterRect(int offset) const override { return standardText()->characterRect(offset); }
+    int offsetAtPoint(const QPoint& point) const override { return standardText()->offsetAtPoint(point); }
+    void scrollToSubstring(int start, int end) override { standardText()->scrollToSubstring(start, end); }
+    QString attributes(int offset, int* start, int* end) const override
+    {
+        // One run: the whole text, whatever the offset asked about.
+        const int count = characterCount();
+        *start = 0;
+        *end = count;
+        if (offset < 0 || offset > count)
+            *start = *end = offset;
+        return QStringLiteral("language:fr;");
+    }
+
 private:
+    QAccessibleTextInterface* standardText() const { return standard_->textInterface(); }
+
     QPointer<QWidget> widget_;
     QAccessibleInterface* standard_;
     QAccessible::Id standardId_;
@@ -91,7 +153,11 @@ QAccessibleInterface* windowInterfaces(const QString& /*className*/, QObject* ob
     auto* widget = static_cast<QWidget*>(object);
     if (dynamic_cast<TBase*>(widget) != nullptr)
         return new QAccessibleWidget(widget, QAccessible::Dialog);
-    if (dynamic_cast<TEdit*>(widget) == nullptr && dynamic_cast<TComboBox*>(widget) == nullptr)
+    if (QAccessibleInterface* notification = notificationInterface(widget))
+        return notification;
+    const bool radioEntry =
+        qobject_cast<QRadioButton*>(widget) != nullptr && dynamic_cast<TRadioGroup*>(widget->parentWidget()) != nullptr;
+    if (dynamic_cast<TEdit*>(widget) == nullptr && dynamic_cast<TComboBox*>(widget) == nullptr && !radioEntry)
         return nullptr;
     makingStandard = true;
     QAccessibleInterface* standard = QAccessible::queryAccessibleInterface(object);
@@ -110,11 +176,7 @@ void installAccessibleInterfaces()
         return;
     installed = true;
     QAccessible::installFactory(windowInterfaces);
-}
-
-void setAccessibleCaption(QWidget* box, QWidget* caption)
-{
-    box->setProperty(kCaptionProperty, QVariant::fromValue(caption));
+    keepFocusSelectionsQuiet();
 }
 
 void setAccessibleDescriptionIfChanged(QWidget* control, const QString& description)

@@ -2,6 +2,7 @@
 // the quantities and their texts, the window keeps the quantities and shows the
 // texts.
 #include "window/accessibility.h"
+#include "window/announcement.h"
 #include "window/base.h"
 #include "window/failure_description.h"
 
@@ -67,6 +68,7 @@ void TBase::Calcul()
     QString hyperfocalNote = Label12->text();
     hyperfocalNote.remove(0, hyperfocalNote.indexOf(QLatin1Char(' ')) + 1);
     const QString failure = failureDescription(outcome.faulty);
+    bool anyEmptied = false;
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         if (const auto& text = outcome.texts[i]) {
             showText(boxes[i], QString::fromStdString(*text));
@@ -74,16 +76,18 @@ void TBase::Calcul()
             setAccessibleDescriptionIfChanged(boxes[i], i == optics::Hyperfocal ? hyperfocalNote : QString());
         } else {
             showText(boxes[i], QString());
+            anyEmptied = true;
             boxes[i]->setBackground(clFailedZone);
             setAccessibleDescriptionIfChanged(boxes[i], failure);
         }
     }
-    // The input at fault says so, the others say nothing.
+    announceResults(this, anyEmptied ? failure : QString());
+    // The input at fault says what it should hold, the others say nothing.
     const std::pair<optics::Field, QWidget*> fields[] = {{optics::Field::Format, Format},
         {optics::Field::Focal, Focale}, {optics::Field::Aperture, Ouverture}, {optics::Field::TypedFocal, FocDiff},
         {optics::Field::TypedWidth, FrmH}, {optics::Field::TypedHeight, FrmV}, {optics::Field::ImposedCircle, CConf},
         {optics::Field::PhotositeSize, TaillePhS}, {optics::Field::PhotositeFactor, CoeffPhS},
         {optics::Field::Distance, Distance}};
     for (const auto& [field, input] : fields)
-        setAccessibleDescriptionIfChanged(input, field == outcome.faulty ? kInvalidInputDescription : QString());
+        setAccessibleDescriptionIfChanged(input, field == outcome.faulty ? inputFaultDescription(field) : QString());
 }

@@ -39,3 +39,25 @@ QString failureDescription(optics::Field faulty)
     }
     return QStringLiteral("Calcul impossible : %1 invalide").arg(QString::fromUtf8(input));
 }
+
+QString inputFaultDescription(optics::Field faulty)
+{
+    switch (faulty) {
+    case optics::Field::None:
+        break;
+    case optics::Field::Format:
+    case optics::Field::Focal:
+    case optics::Field::Aperture:
+        return QStringLiteral("Valeur invalide : choisir une entrée de la liste");
+    case optics::Field::TypedFocal:
+    case optics::Field::TypedWidth:
+    case optics::Field::TypedHeight:
+    case optics::Field::ImposedCircle:
+    case optics::Field::PhotositeSize:
+    case optics::Field::PhotositeFactor:
+        return QStringLiteral("Valeur invalide : un nombre supérieur à zéro est attendu");
+    case optics::Field::Distance:
+        return QStringLiteral("Valeur invalide : un nombre de mètres supérieur à la longueur focale est attendu");
+    }
+    return QString();
+}

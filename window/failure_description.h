@@ -1,7 +1,7 @@
 // What screen readers hear of a failed computation: each emptied result box
 // says why it is empty, naming the input at fault where the computation knows
-// it, and that input says it is invalid (the toolkit has no invalid state a
-// screen reader would read).
+// it, and that input says what it should hold (the toolkit has no invalid
+// state a screen reader would read).
 #pragma once
 
 #include "optics/optics.h"
@@ -10,4 +10,5 @@
 
 QString failureDescription(optics::Field faulty);
 
-inline const QString kInvalidInputDescription = QStringLiteral("Valeur invalide");
+// What the input at fault should hold.
+QString inputFaultDescription(optics::Field faulty);

@@ -5,7 +5,6 @@
 #include "look/toolkit_pictures.h"
 #include "look/valdef_picture.h"
 #include "look/window_icon.h"
-#include "window/accessibility.h"
 #include "window/base.h"
 #include "window/catalogues.h"
 
@@ -152,18 +151,14 @@ void TBase::buildInputs()
     Panel1 = place("Panel1", new TPanel(QStringLiteral("Cercle de confusion (mm)"), group), 12, 173, 154, 19);
     setTextColour(Panel1, kBlue);
 
-    // Each box is labelled by the caption before it; the imposed circle and the
-    // photosite are typed beside their radio entries.
+    // Each caption goes with the box after it (screen readers take it for the
+    // box's label where it says the box's name).
     Label1->setBuddy(Format);
     FrmDiff->setBuddy(FrmH);
-    setAccessibleCaption(FrmV, FrmDiff);
     Label2->setBuddy(Focale);
     AutreFoc->setBuddy(FocDiff);
     Label3->setBuddy(Ouverture);
     Label4->setBuddy(Distance);
-    setAccessibleCaption(CConf, CalculCoC->button(1));
-    setAccessibleCaption(TaillePhS, CalculCoC->button(2));
-    setAccessibleCaption(CoeffPhS, CalculCoC->button(2));
 }
 
 void TBase::buildResults()
@@ -196,13 +191,11 @@ void TBase::buildResults()
     VitesseMin =
         place("VitesseMin", resultBox(group, QStringLiteral("Vitesse min pour éviter le flou")), 206, 216, 72, 23);
 
-    // Each result is labelled by the caption of its line.
+    // Each caption goes with the first box of its line.
     Label5->setBuddy(HyperFoc);
     Label13->setBuddy(Gr);
     Label14->setBuddy(ChObjH);
-    setAccessibleCaption(ChObjV, Label14);
     Label6->setBuddy(DistMin);
-    setAccessibleCaption(DistMax, Label6);
     Label8->setBuddy(Profchamp);
     Label9->setBuddy(CercleConf);
     Label10->setBuddy(FocEquival);

@@ -21,7 +21,9 @@ TITLE = "Profondeur de champ.   Ver 1.6"
 HYPERFOCAL_NOTE = "plan net le plus proche pour une mise au point à l'infini"
 
 # (role, accessible name, the caption it is labelled by): every input and
-# every result, named by its visible caption.
+# every result, named by its visible caption; a caption shared by two boxes
+# labels neither (screen readers that read it in place of the name would make
+# them sound alike).
 INPUTS = [
     ("combo box", "Format du capteur", "Format du capteur :"),
     ("combo box", "Longueur focale de l'objectif", "Longueur focale de l'objectif :"),
@@ -32,10 +34,10 @@ INPUTS = [
 RESULTS = [
     ("text", "Hyperfocale", "Hyperfocale * :"),
     ("text", "Grandissement", "Grandissement :"),
-    ("text", "Champ Objet, largeur", "Champ Objet :"),
-    ("text", "Champ Objet, hauteur", "Champ Objet :"),
-    ("text", "Zone de netteté, de", "Zone de netteté :"),
-    ("text", "Zone de netteté, à", "Zone de netteté :"),
+    ("text", "Champ Objet, largeur", None),
+    ("text", "Champ Objet, hauteur", None),
+    ("text", "Zone de netteté, de", None),
+    ("text", "Zone de netteté, à", None),
     ("text", "Profondeur de champ", "Profondeur de champ :"),
     ("text", "Cercle de confusion", "Cercle de confusion :"),
     ("text", "Focale équivalente en 24/36", "Focale équivalente en 24/36 :"),
@@ -112,7 +114,10 @@ def main():
         if node is None:
             problems.append(f"no {role} named '{name}'")
             continue
-        expect(caption in labels_of(node), f"'{name}' is labelled by {labels_of(node)}, not '{caption}'")
+        if caption is None:
+            expect(labels_of(node) == [], f"'{name}' is labelled by {labels_of(node)}")
+        else:
+            expect(caption in labels_of(node), f"'{name}' is labelled by {labels_of(node)}, not '{caption}'")
 
     # A list's value is its current entry: what its line shows.
     if phase == "shown":

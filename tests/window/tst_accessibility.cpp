@@ -80,7 +80,10 @@ void enter(TBase& w, const QString& assignment)
 }
 
 const QString kNote = QStringLiteral("plan net le plus proche pour une mise au point à l'infini.");
-const QString kInvalid = QStringLiteral("Valeur invalide");
+const QString kAboveZero = QStringLiteral("Valeur invalide : un nombre supérieur à zéro est attendu");
+const QString kBeyondFocal =
+    QStringLiteral("Valeur invalide : un nombre de mètres supérieur à la longueur focale est attendu");
+const QString kChooseEntry = QStringLiteral("Valeur invalide : choisir une entrée de la liste");
 
 } // namespace
 
@@ -108,6 +111,8 @@ private slots:
     void failedBoxSaysWhyAndMarksTheInputAtFault_data();
     void failedBoxSaysWhyAndMarksTheInputAtFault();
     void unchangedResultsAreNotSetAgain();
+    void textIsFrenchInOneRun();
+    void emptiedAndBackSaidOncePerChange();
 
 private:
     std::unique_ptr<InTemporaryDirectory> directory_;
@@ -125,30 +130,32 @@ void AccessibilityTest::controlsNamedAndLabelledByTheirCaptions_data()
 {
     QTest::addColumn<int>("role");
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QStringList>("captions"); // first the caption, then any other label
+    // The captions that label it: none where a caption shared by two boxes or
+    // short of the unit would, read in place of the name, make them sound alike.
+    QTest::addColumn<QStringList>("captions");
     const auto row = [](const char* control, QAccessible::Role role, const char* name, const QStringList& captions) {
         QTest::newRow(control) << int(role) << QString::fromUtf8(name) << captions;
     };
     row("Format", QAccessible::ComboBox, "Format du capteur", {"Label1"});
-    row("FrmH", QAccessible::EditableText, "Autre format, L (mm)", {"FrmDiff"});
-    row("FrmV", QAccessible::EditableText, "Autre format, H (mm)", {"FrmDiff"});
+    row("FrmH", QAccessible::EditableText, "Autre format, L (mm)", {});
+    row("FrmV", QAccessible::EditableText, "Autre format, H (mm)", {});
     row("Focale", QAccessible::ComboBox, "Longueur focale de l'objectif", {"Label2"});
     row("FocDiff", QAccessible::EditableText, "Autre focale (mm)", {"AutreFoc"});
     row("Ouverture", QAccessible::ComboBox, "Ouverture sélectionnée", {"Label3"});
     row("Distance", QAccessible::EditableText, "Distance du sujet (mètres)", {"Label4"});
     row("CalculCoC", QAccessible::Grouping, "Cercle de confusion (mm)", {"GroupBox1"});
-    row("CalculCoC[0]", QAccessible::RadioButton, "Calculé (standard 30 µm pour le 24 x 36)", {"CalculCoC"});
-    row("CalculCoC[1]", QAccessible::RadioButton, "Imposé", {"CalculCoC"});
-    row("CalculCoC[2]", QAccessible::RadioButton, "Photosite", {"CalculCoC"});
-    row("CConf", QAccessible::EditableText, "Cercle de confusion imposé (mm)", {"CalculCoC[1]"});
-    row("TaillePhS", QAccessible::EditableText, "Taille du photosite (mm)", {"CalculCoC[2]"});
-    row("CoeffPhS", QAccessible::EditableText, "Coefficient du photosite", {"CalculCoC[2]"});
+    row("CalculCoC[0]", QAccessible::RadioButton, "Calculé (standard 30 µm pour le 24 x 36)", {});
+    row("CalculCoC[1]", QAccessible::RadioButton, "Imposé", {});
+    row("CalculCoC[2]", QAccessible::RadioButton, "Photosite", {});
+    row("CConf", QAccessible::EditableText, "Cercle de confusion imposé (mm)", {});
+    row("TaillePhS", QAccessible::EditableText, "Taille du photosite (mm)", {});
+    row("CoeffPhS", QAccessible::EditableText, "Coefficient du photosite", {});
     row("HyperFoc", QAccessible::EditableText, "Hyperfocale", {"Label5"});
     row("Gr", QAccessible::EditableText, "Grandissement", {"Label13"});
-    row("ChObjH", QAccessible::EditableText, "Champ Objet, largeur", {"Label14"});
-    row("ChObjV", QAccessible::EditableText, "Champ Objet, hauteur", {"Label14"});
-    row("DistMin", QAccessible::EditableText, "Zone de netteté, de", {"Label6"});
-    row("DistMax", QAccessible::EditableText, "Zone de netteté, à", {"Label6"});
+    row("ChObjH", QAccessible::EditableText, "Champ Objet, largeur", {});
+    row("ChObjV", QAccessible::EditableText, "Champ Objet, hauteur", {});
+    row("DistMin", QAccessible::EditableText, "Zone de netteté, de", {});
+    row("DistMax", QAccessible::EditableText, "Zone de netteté, à", {});
     row("Profchamp", QAccessible::EditableText, "Profondeur de champ", {"Label8"});
     row("CercleConf", QAccessible::EditableText, "Cercle de confusion", {"Label9"});
     row("FocEquival", QAccessible::EditableText, "Focale équivalente en 24/36", {"Label10"});
@@ -197,34 +204,35 @@ void AccessibilityTest::failedBoxSaysWhyAndMarksTheInputAtFault_data()
     QTest::addColumn<QStringList>("recovering");
     QTest::addColumn<QStringList>("emptied");
     QTest::addColumn<QString>("why");
-    QTest::addColumn<QString>("faulty"); // empty: no single input
+    QTest::addColumn<QString>("faulty");    // empty: no single input
+    QTest::addColumn<QString>("inputSays"); // the input at fault's description
     const QStringList zoneB{"Gr", "ChObjH", "ChObjV", "DistMin", "DistMax", "Profchamp"};
     const QStringList all = zoneB + QStringList{"HyperFoc", "CercleConf", "FocEquival", "VitesseMin"};
     const auto row = [](const char* name, const QStringList& failing, const QStringList& recovering,
-                         const QStringList& emptied, const char* why, const char* faulty) {
-        QTest::newRow(name) << failing << recovering << emptied << QString::fromUtf8(why)
-                            << QString::fromLatin1(faulty);
+                         const QStringList& emptied, const char* why, const char* faulty, const QString& inputSays) {
+        QTest::newRow(name) << failing << recovering << emptied << QString::fromUtf8(why) << QString::fromLatin1(faulty)
+                            << inputSays;
     };
     row("distance unreadable", {"Distance=dix"}, {"Distance=10"}, zoneB,
-        "Calcul impossible : distance du sujet invalide", "Distance");
+        "Calcul impossible : distance du sujet invalide", "Distance", kBeyondFocal);
     row("subject within the focal length", {"Distance=0.01"}, {"Distance=10"}, zoneB,
-        "Calcul impossible : distance du sujet invalide", "Distance");
+        "Calcul impossible : distance du sujet invalide", "Distance", kBeyondFocal);
     row("other focal zero", {"Focale=#21", "FocDiff=0"}, {"FocDiff=50"}, all,
-        "Calcul impossible : autre focale invalide", "FocDiff");
+        "Calcul impossible : autre focale invalide", "FocDiff", kAboveZero);
     row("other format's height empty", {"Format=#12", "FrmH=36", "FrmV="}, {"FrmV=24"}, all,
-        "Calcul impossible : hauteur de l'autre format invalide", "FrmV");
+        "Calcul impossible : hauteur de l'autre format invalide", "FrmV", kAboveZero);
     row("aperture typed, no entry", {"Ouverture=F/3"}, {"Ouverture=#5"},
         {"Gr", "ChObjH", "ChObjV", "DistMin", "DistMax", "Profchamp", "HyperFoc"},
-        "Calcul impossible : ouverture invalide", "Ouverture");
+        "Calcul impossible : ouverture invalide", "Ouverture", kChooseEntry);
     row("imposed circle with a comma", {"CalculCoC=#1", "CConf=0,03"}, {"CConf=0.03"},
         {"Gr", "ChObjH", "ChObjV", "DistMin", "DistMax", "Profchamp", "HyperFoc", "CercleConf", "VitesseMin"},
-        "Calcul impossible : cercle de confusion imposé invalide", "CConf");
+        "Calcul impossible : cercle de confusion imposé invalide", "CConf", kAboveZero);
     row("photosite coefficient negative", {"CalculCoC=#2", "TaillePhS=0.0043", "CoeffPhS=-1"}, {"CoeffPhS=1.5"},
         {"Gr", "ChObjH", "ChObjV", "DistMin", "DistMax", "Profchamp", "HyperFoc", "CercleConf", "VitesseMin"},
-        "Calcul impossible : coefficient du photosite invalide", "CoeffPhS");
+        "Calcul impossible : coefficient du photosite invalide", "CoeffPhS", kAboveZero);
     row("shutter time beyond 64 bits", {"CalculCoC=#1", "CConf=1e3000"}, {"CConf=0.03"},
         {"Gr", "ChObjH", "ChObjV", "DistMin", "DistMax", "Profchamp", "HyperFoc", "CercleConf", "VitesseMin"},
-        "Calcul impossible : valeurs hors limites", "");
+        "Calcul impossible : valeurs hors limites", "", QString());
 }
 
 void AccessibilityTest::failedBoxSaysWhyAndMarksTheInputAtFault()
@@ -234,6 +242,7 @@ void AccessibilityTest::failedBoxSaysWhyAndMarksTheInputAtFault()
     QFETCH(QStringList, emptied);
     QFETCH(QString, why);
     QFETCH(QString, faulty);
+    QFETCH(QString, inputSays);
     TBase& w = *w_;
     const QList<QWidget*> inputs{
         w.Format, w.Focale, w.Ouverture, w.Distance, w.FocDiff, w.FrmH, w.FrmV, w.CConf, w.TaillePhS, w.CoeffPhS};
@@ -256,7 +265,7 @@ void AccessibilityTest::failedBoxSaysWhyAndMarksTheInputAtFault()
         QCOMPARE(description(box), failed ? why : box == w.HyperFoc ? kNote : QString());
     }
     for (QWidget* input : inputs)
-        QCOMPARE(description(input), input->objectName() == faulty ? kInvalid : QString());
+        QCOMPARE(description(input), input->objectName() == faulty ? inputSays : QString());
 
     for (const QString& assignment : recovering)
         enter(w, assignment);
@@ -303,6 +312,70 @@ void AccessibilityTest::unchangedResultsAreNotSetAgain()
         QVERIFY2(!painted.contains(box), qPrintable(box->objectName()));
         QVERIFY2(box->cursorPosition() == 0, qPrintable(box->objectName()));
     }
+}
+
+void AccessibilityTest::textIsFrenchInOneRun()
+{
+    // Qt 6.4 answers an empty run at each offset: a screen reader that reads
+    // run by run then drops the last character ("50 m" for "50 mm").
+    for (TEdit* box : {w_->FocEquival, w_->Distance}) {
+        QAccessibleTextInterface* text = accessible(box)->textInterface();
+        QVERIFY(text);
+        const int count = text->characterCount();
+        QCOMPARE(count, box->text().size());
+        for (int offset = 0; offset < count; ++offset) {
+            int start = -1;
+            int end = -1;
+            QCOMPARE(text->attributes(offset, &start, &end), QStringLiteral("language:fr;"));
+            QCOMPARE(start, 0);
+            QCOMPARE(end, count);
+        }
+    }
+}
+
+void AccessibilityTest::emptiedAndBackSaidOncePerChange()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QSKIP("the toolkit's announcement event goes to the platform alone: a11y.orca hears it");
+#else
+    TBase& w = *w_;
+    QVERIFY(showAndWaitExposed(w));
+    QVERIFY(w.findChild<QWidget*>(QStringLiteral("profchampNotification")) == nullptr);
+    QStringList said;
+    struct ShowWatch : QObject {
+        QStringList* said;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show)
+                said->append(accessible(static_cast<QWidget*>(watched))->text(QAccessible::Name));
+            return false;
+        }
+    } watch;
+    watch.said = &said;
+    // Each step types into Distance and says what is heard since the last.
+    const auto type = [&](const QString& text, const QStringList& heard) {
+        w.Distance->setText(text);
+        if (auto* notification = w.findChild<QWidget*>(QStringLiteral("profchampNotification"))) {
+            notification->installEventFilter(&watch); // once: a filter is installed once
+            QCOMPARE(accessible(notification)->role(), QAccessible::Notification);
+            QVERIFY(notification->focusPolicy() == Qt::NoFocus && notification->size().isEmpty());
+        }
+        QCOMPARE(said, heard);
+        said.clear();
+    };
+    type(QStringLiteral("0"), {}); // the first one is shown as it is made
+    QCOMPARE(accessible(w.findChild<QWidget*>(QStringLiteral("profchampNotification")))->text(QAccessible::Name),
+        QStringLiteral("Calcul impossible : distance du sujet invalide"));
+    type(QStringLiteral("00"), {});
+    type(QStringLiteral("dix"), {});
+    type(QStringLiteral("3.7"), {QStringLiteral("Calcul possible : résultats rétablis")});
+    type(QStringLiteral("3.75"), {});
+    // Another reason is said; the distance, unusable too, changes nothing then.
+    w.CalculCoC->setItemIndex(1);
+    w.CalculCoCClick(w.CalculCoC);
+    type(QStringLiteral("3.8"), {QStringLiteral("Calcul impossible : cercle de confusion imposé invalide")});
+    type(QStringLiteral("0"), {});
+#endif
 }
 
 QTEST_MAIN(AccessibilityTest)

@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# What a blind user hears: the real program and the real screen reader, Orca
+# from Debian's archive, on an X server of the test's own. Orca's speech goes
+# to a server that says nothing (orca_speech/); its debug log, where it writes
+# every phrase it speaks, is the transcript. After each step of the table
+# below (keys pressed as the user presses them), orca_heard.py checks what
+# was said since the step began.
+set -euo pipefail
+
+program="$1"
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$(dirname "$0")/../lib/scratch.sh"
+# Orca and Debian's AT-SPI bindings go with Debian's interpreter.
+python=/usr/bin/python3
+skip() { echo "SKIP: $*"; exit 77; }
+
+command -v orca >/dev/null 2>&1 || skip "no screen reader (Debian package orca)"
+command -v dbus-launch >/dev/null 2>&1 || skip "no dbus-launch (Debian package dbus-x11)"
+[ -e /usr/share/dbus-1/services/org.a11y.Bus.service ] || skip "no accessibility bus (Debian package at-spi2-core)"
+# Orca refuses to start beside another of the same user's, in any session.
+! pgrep -u "$(id -u)" -x orca >/dev/null || skip "an Orca of this user runs already, and a second one would not start"
+
+# within, start_desktop.
+source "$here/../lib/desktop.sh"
+start_desktop "$work"
+
+# A session bus of the test's own; the accessibility bus starts on demand.
+eval "$(dbus-launch --sh-syntax)"
+helpers+=("$DBUS_SESSION_BUS_PID")
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+# Orca's settings: speech on, through the silent server; nothing of the
+# user's own set-up applies.
+mkdir "$work/orca"
+cp "$here/orca_speech/user-settings.conf" "$work/orca/"
+log="$work/orca/speech.log"
+HOME="$work" PYTHONPATH="$here/orca_speech" \
+    orca --user-prefs "$work/orca" --debug-file "$log" >"$work/orca.out" 2>&1 &
+orca_pid=$!
+# Orca may not end on SIGTERM once its display is gone: it is killed first.
+trap 'kill -KILL "$orca_pid" 2>/dev/null || true; cleanup' EXIT
+within 300 test -s "$log" || { cat "$work/orca.out" >&2; fail "Orca did not start"; }
+
+# UserCfg.txt a folder: nothing is read (the default inputs) and closing
+# fails to save, which the window says in a box.
+mkdir "$work/UserCfg.txt"
+(cd "$work" && exec env QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program") >"$work/program.log" 2>&1 &
+program_pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$program_pid" | head -n 1) || fail "no window"
+within 100 sh -c "xprop -id $window _NET_FRAME_EXTENTS | grep -q =" || fail "window not managed"
+timeout 10 xdotool windowactivate --sync "$window" || fail "window not activated"
+# Orca speaks once it has found the program.
+within 300 grep -q "SPEECH OUTPUT:" "$log" || { cat "$work/orca.out" >&2; fail "Orca says nothing"; }
+
+lines() { wc -l <"$log"; }
+failed=0
+# step NAME KEYS EXPECTATION...: KEYS (xdotool key names, or type:TEXT,
+# separated by blanks) pressed, then what must and must not be heard.
+step() {
+    local name="$1" keys="$2" first key
+    shift 2
+    first=$(lines)
+    for key in $keys; do
+        if [ "${key#type:}" != "$key" ]; then
+            xdotool type --delay 150 "${key#type:}"
+        else
+            xdotool key "$key"
+        fi
+        sleep 0.3
+    done
+    "$python" "$here/orca_heard.py" "$log" "$first" "$name" "$@" || failed=1
+}
+
+# Never heard on a move of the focus: the selection it took away. A box's
+# value is heard whole and once, as the focus selects it: "VALUE selected".
+quiet=(-unselected)
+
+# What the window said as it opened, from the start of the log.
+"$python" "$here/orca_heard.py" "$log" 0 "window" "+Profondeur de champ." "=Fermer" || failed=1
+step "Format" Tab "=Format du capteur" "=24 x 36 mm [35 mm]" "${quiet[@]}"
+step "Focale" Tab "=Longueur focale de l'objectif" "=50 mm" "${quiet[@]}"
+step "Ouverture" Tab "=Ouverture sélectionnée" "=F/5,6" "${quiet[@]}"
+step "Distance" Tab "=Distance du sujet (mètres)" "=10 selected" "${quiet[@]}"
+# Orca 48 names a radio entry's group after the panel it has just named
+# (Orca 43 does not): the group's name, said once on 43, is said twice there.
+group_once="="
+[ "$(orca --version | tr -dc 0-9. | cut -d. -f1)" -lt 48 ] || group_once="+"
+step "CalculCoC" Tab "=Calculé (standard 30 µm pour le 24 x 36)" "${group_once}Cercle de confusion (mm)" "${quiet[@]}"
+step "DistMax" Tab "=Zone de netteté, à" "=30.1 m selected" "${quiet[@]}"
+step "HyperFoc" Tab "=Hyperfocale" "=14.8 m selected" "${quiet[@]}"
+step "DistMin" Tab "=Zone de netteté, de" "=5.99 m selected" "${quiet[@]}"
+step "Profchamp" Tab "=Profondeur de champ" "=24.186 m selected" "${quiet[@]}"
+step "CercleConf" Tab "=Cercle de confusion" "=0.0300 mm selected" "${quiet[@]}"
+step "FocEquival" Tab "=Focale équivalente en 24/36" "=50 mm selected" "${quiet[@]}"
+step "VitesseMin" Tab "=Vitesse min pour éviter le flou" "=1/55 s selected" "${quiet[@]}"
+step "Gr" Tab "=Grandissement" "=0.00502 selected" "${quiet[@]}"
+step "ChObjH" Tab "=Champ Objet, largeur" "=7.1 m selected" "${quiet[@]}"
+step "ChObjV" Tab "=Champ Objet, hauteur" "=4.7 m selected" "${quiet[@]}"
+step "Aide" Tab "=Aide" "${quiet[@]}"
+step "ValDef" Tab "=Valeurs par défaut" "${quiet[@]}"
+step "Fermer" Tab "=Fermer" "${quiet[@]}"
+
+# The other format chosen in the list: the focus goes to its width, empty, so
+# the results go, said once; its two boxes told apart, with their unit; back
+# to 24 x 36, the results come back, said once.
+step "back to Format" Tab "=Format du capteur"
+step "choose the other format" "Down Down Down Down" "+Autre format, L (mm)" \
+    "=Calcul impossible : largeur de l'autre format invalide"
+step "FrmV" Tab "=Autre format, H (mm)" "-Calcul impossible" "${quiet[@]}"
+step "back up to Format" "shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab" "+Format du capteur"
+step "back to 24 x 36" "Up Up Up Up" "=Calcul possible : résultats rétablis"
+# The circle of confusion typed, then the photosite: each box with its unit.
+step "to the circle" "Tab Tab Tab Tab" "=Calculé (standard 30 µm pour le 24 x 36)" \
+    "${group_once}Cercle de confusion (mm)"
+step "Imposé" Down "+Imposé"
+step "CConf" Tab "=Cercle de confusion imposé (mm)" "${quiet[@]}"
+step "Photosite" "shift+Tab Down" "+Photosite"
+step "TaillePhS" Tab "=Taille du photosite (mm)" "${quiet[@]}"
+step "CoeffPhS" Tab "=Coefficient du photosite" "${quiet[@]}"
+step "Calculé again" "shift+Tab shift+Tab Up Up" "+Calculé (standard 30 µm pour le 24 x 36)"
+
+# An unusable distance: why, heard once, and what the box should hold; the
+# next keystroke, in the same state, adds nothing; then the recovery, once.
+step "to Distance" "shift+Tab" "+Distance du sujet (mètres)"
+step "distance 0" "type:0" "=Calcul impossible : distance du sujet invalide"
+step "distance 00" "type:0" "-Calcul impossible" "-rétablis"
+step "distance described" "shift+Tab Tab" "+un nombre de mètres supérieur à la longueur focale est attendu"
+step "distance 3.7" "ctrl+a type:3.7" "=Calcul possible : résultats rétablis" "-Calcul impossible"
+
+# Closing with a folder in the settings file's place: the box says why.
+step "close" "alt+F4" "+Impossible d'enregistrer" "+Continuer"
+
+[ "$failed" -eq 0 ] || fail "not heard as it should be (Orca's log: $log)"
+echo "heard through Orca: every box told apart, every value once, a failure and its recovery once"
