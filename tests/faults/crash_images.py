@@ -13,6 +13,9 @@
 # whole, and rewritten in place (a second hard link), each with new content
 # longer and shorter than the old; the in-place longer one also on a
 # data=writeback mount.
+# Guards against what only a power cut shows: a save with a flush left out or
+# put after the rename, whose file a process kill (tst_kill_while_writing)
+# leaves whole because the page cache survives it.
 #
 # usage: crash_images.py PROFCHAMP
 import os
