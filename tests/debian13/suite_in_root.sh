@@ -11,6 +11,15 @@ src=$1 root=$2 log=$3
 source "$src/tests/lib/debian_root.sh"
 
 debian_root_skip_unless_possible "the machine that made it runs the suite there"
+# What is tested is the committed state, as a clone gives it.
+if ! command -v git >/dev/null; then
+  echo "SKIP: git is not installed (scripts/deps installs it); this test clones the checkout"
+  exit 77
+fi
+if ! git -C "$src" rev-parse --git-dir >/dev/null 2>&1; then
+  echo "SKIP: $src is not a git checkout (a tree unpacked from an archive, say); this test clones the checkout's committed state"
+  exit 77
+fi
 fail() {
   echo "FAIL: $*" >&2
   exit 1

@@ -12,7 +12,12 @@
 # save at close writes the new file. Both ways of saving are cut: replaced
 # whole, and rewritten in place (a second hard link), each with new content
 # longer and shorter than the old; the in-place longer one also on a
-# data=writeback mount.
+# data=writeback mount. A cut right after a save that ended with status 0,
+# with no other flush, must find the new file on the disk. The file system
+# commits its journal only when a program flushes (commit=600).
+# Guards against what only a power cut shows: a save with the file's flush or
+# the folder's left out, whose file a process kill (tst_kill_while_writing)
+# leaves whole because the page cache survives it.
 #
 # usage: crash_images.py PROFCHAMP
 import os
@@ -143,7 +148,9 @@ class Cuts:
         made = run_quiet(["mkfs.ext4", "-q", "-F", image])
         if made.returncode != 0:
             raise OSError(f"mkfs.ext4: {made.stderr.strip()}")
-        disk = Disk(image, point, options)
+        # The journal commits only when a program flushes, not every few
+        # seconds by itself: what is on the disk is what a flush put there.
+        disk = Disk(image, point, options + ",commit=600")
         disk.mount()
         try:
             # A clean run: what the save writes, and the calls it makes.
@@ -158,6 +165,9 @@ class Cuts:
             if problems:
                 self.failures.append((f"[{title}] clean run", problems))
                 return
+            # A power cut right after the program said it saved: nothing but
+            # its own flushes has put the new file on the disk.
+            self.judge_saved(title, image, os.path.join(case, "saved.img"), new, options)
             points = cut_points(trace, os.path.realpath(folder), run.pid)
             for name, occurrence, call in points:
                 folder = self.prepare(disk, old, in_place)
@@ -188,6 +198,28 @@ class Cuts:
                 os.unlink(copy)
         finally:
             disk.unmount()
+
+    def judge_saved(self, title, image, copy, new, options):
+        self.images += 1
+        what = f"[{title}] power cut once saved"
+        shutil.copyfile(image, copy)
+        checked = run_quiet(["fsck.ext4", "-p", copy])
+        if checked.returncode > 1:
+            self.failures.append((what, [f"fsck.ext4 -p: status {checked.returncode}: {checked.stdout.strip()}"]))
+            return
+        point = copy + ".mnt"
+        os.mkdir(point)
+        disk = Disk(copy, point, options)
+        disk.mount()
+        try:
+            path = os.path.join(point, "dossier", SETTINGS)
+            held = open(path, "rb").read() if os.path.exists(path) else None
+            if held != new:
+                self.failures.append((what, [f"{SETTINGS} holds {describe(held)}, not the new file"]))
+        finally:
+            disk.unmount()
+            os.rmdir(point)
+            os.unlink(copy)
 
     def judge(self, title, call, copy, old, new, in_place, options):
         self.images += 1

@@ -2,6 +2,11 @@
 // whole: the previous content or the new one, never missing, empty or cut.
 // The writer may leave its temporary file behind; a window opened afterwards
 // still restores one of the two contents.
+// Guards against a save that changes the file in place before the new bytes
+// are all written (a truncation, a rename too early). It cannot catch a save
+// whose flushes were removed: the kernel outlives the killed process and
+// writes its page cache out all the same. Power cuts, which lose that cache,
+// are faults.crash_images.
 #include "settings_file/settings_file.h"
 #include "tests/support/default_settings.h"
 #include "tests/support/locale.h"

@@ -3,10 +3,10 @@
 // a result box is empty and which input is at fault, and no word of a result
 // that did not change.
 #include "tests/support/controls.h"
+#include "tests/support/fresh_window.h"
 #include "tests/support/locale.h"
 #include "tests/support/shown.h"
 #include "tests/support/worked_example.h"
-#include "tests/support/working_folder.h"
 #include "window/base.h"
 
 #include <QAccessible>
@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include <memory>
 #include <vector>
 
 namespace {
@@ -92,17 +91,8 @@ class AccessibilityTest : public QObject {
 
 private slots:
     void initTestCase() { pinLocale(); }
-    void init()
-    {
-        directory_ = std::make_unique<InTemporaryDirectory>();
-        QVERIFY(directory_->isValid());
-        w_ = std::make_unique<TBase>();
-    }
-    void cleanup()
-    {
-        w_.reset();
-        directory_.reset();
-    }
+    void init() { QVERIFY(w_.open()); }
+    void cleanup() { w_.close(); }
 
     void windowIsADialogNamedByItsTitle();
     void controlsNamedAndLabelledByTheirCaptions_data();
@@ -115,8 +105,7 @@ private slots:
     void emptiedAndBackSaidOncePerChange();
 
 private:
-    std::unique_ptr<InTemporaryDirectory> directory_;
-    std::unique_ptr<TBase> w_;
+    FreshWindow w_;
 };
 
 void AccessibilityTest::windowIsADialogNamedByItsTitle()

@@ -3,16 +3,15 @@
 // that carry over to the next computation, on a window that is created but
 // never shown. What the results are is for the optics tests to say.
 #include "tests/support/controls.h"
+#include "tests/support/fresh_window.h"
 #include "tests/support/locale.h"
 #include "tests/support/worked_example.h"
-#include "tests/support/working_folder.h"
 #include "window/base.h"
 
 #include <QTest>
 
 #include <cmath>
 #include <map>
-#include <memory>
 
 namespace {
 
@@ -49,17 +48,8 @@ class CalculTest : public QObject {
 
 private slots:
     void initTestCase() { pinLocale(); }
-    void init()
-    {
-        directory_ = std::make_unique<InTemporaryDirectory>();
-        QVERIFY(directory_->isValid());
-        w_ = std::make_unique<TBase>();
-    }
-    void cleanup()
-    {
-        w_.reset();
-        directory_.reset();
-    }
+    void init() { QVERIFY(w_.open()); }
+    void cleanup() { w_.close(); }
 
     void catalogues();
     void creationShowsTheResultsOfTheDefaults();
@@ -71,8 +61,7 @@ private slots:
     void noModeKeepsThePreviousCircle();
 
 private:
-    std::unique_ptr<InTemporaryDirectory> directory_;
-    std::unique_ptr<TBase> w_;
+    FreshWindow w_;
 };
 
 void CalculTest::catalogues()
@@ -122,8 +111,7 @@ void CalculTest::zoneAFailureEmptiesEveryResultNotWritten_data()
     QTest::newRow("other focal empty: nothing written")
         << 8 << 21 << 5 << 0 << QStringList{"FocDiff="} << QStringList{};
     QTest::newRow("no aperture selected: three written")
-        << 8 << 11 << -1 << 0 << QStringList{}
-        << workedExampleShown({"FocEquival", "VitesseMin", "CercleConf"});
+        << 8 << 11 << -1 << 0 << QStringList{} << workedExampleShown({"FocEquival", "VitesseMin", "CercleConf"});
 }
 
 void CalculTest::zoneAFailureEmptiesEveryResultNotWritten()

@@ -1,9 +1,9 @@
 // The handlers on a shown, active window: what they enable, show, focus and
 // recompute after the user's changes, and the defaults button.
+#include "tests/support/fresh_window.h"
 #include "tests/support/locale.h"
 #include "tests/support/shown.h"
 #include "tests/support/worked_example.h"
-#include "tests/support/working_folder.h"
 #include "window/base.h"
 
 #include "help/hooks.h"
@@ -13,8 +13,6 @@
 #include <QTest>
 #include <QWheelEvent>
 
-#include <memory>
-
 class HandlersTest : public QObject {
     Q_OBJECT
 
@@ -22,16 +20,10 @@ private slots:
     void initTestCase() { pinLocale(); }
     void init()
     {
-        directory_ = std::make_unique<InTemporaryDirectory>();
-        QVERIFY(directory_->isValid());
-        w_ = std::make_unique<TBase>();
+        QVERIFY(w_.open());
         QVERIFY(showAndWaitActive(*w_));
     }
-    void cleanup()
-    {
-        w_.reset();
-        directory_.reset();
-    }
+    void cleanup() { w_.close(); }
 
     void startsInLine();
     void otherFormatEnablesAndFocusesItsBoxes();
@@ -67,8 +59,7 @@ private:
         return texts;
     }
 
-    std::unique_ptr<InTemporaryDirectory> directory_;
-    std::unique_ptr<TBase> w_;
+    FreshWindow w_;
 };
 
 void HandlersTest::startsInLine()

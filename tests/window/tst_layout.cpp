@@ -3,10 +3,10 @@
 #include "look/toolkit_pictures.h"
 #include "tests/support/controls.h"
 #include "tests/support/designed_font.h"
+#include "tests/support/fresh_window.h"
 #include "tests/support/locale.h"
 #include "tests/support/shown.h"
 #include "tests/support/worked_example.h"
-#include "tests/support/working_folder.h"
 #include "window/base.h"
 
 #include <QImage>
@@ -14,7 +14,6 @@
 #include <QSet>
 #include <QTest>
 
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -59,17 +58,8 @@ class LayoutTest : public QObject {
 
 private slots:
     void initTestCase() { pinLocale(); }
-    void init()
-    {
-        directory_ = std::make_unique<InTemporaryDirectory>();
-        QVERIFY(directory_->isValid());
-        w_ = std::make_unique<TBase>();
-    }
-    void cleanup()
-    {
-        w_.reset();
-        directory_.reset();
-    }
+    void init() { QVERIFY(w_.open()); }
+    void cleanup() { w_.close(); }
 
     void windowFrame();
     void centredOnScreen();
@@ -88,8 +78,7 @@ private slots:
 private:
     void showActive() { QVERIFY(showAndWaitActive(*w_)); }
 
-    std::unique_ptr<InTemporaryDirectory> directory_;
-    std::unique_ptr<TBase> w_;
+    FreshWindow w_;
 };
 
 void LayoutTest::windowFrame()
@@ -119,8 +108,8 @@ void LayoutTest::font()
     if (const QString missing = designedFontMissing(); !missing.isEmpty())
         QSKIP(qPrintable(missing));
     TBase& w = *w_;
-    for (QWidget* widget : std::initializer_list<QWidget*>{&w, w.Fermer, w.GroupBox1, w.Format, w.Distance,
-             w.CalculCoC->button(0), w.Label12, w.Panel1, w.HyperFoc})
+    for (QWidget* widget : std::initializer_list<QWidget*>{
+             &w, w.Fermer, w.GroupBox1, w.Format, w.Distance, w.CalculCoC->button(0), w.Label12, w.Panel1, w.HyperFoc})
         QVERIFY2(designedFontMismatch(widget->font()).isEmpty(),
             qPrintable(widget->objectName() + u' ' + designedFontMismatch(widget->font())));
 }
