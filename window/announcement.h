@@ -5,7 +5,12 @@
 
 #include <QString>
 
+class QAccessibleInterface;
+class QObject;
 class QWidget;
+
+// Said when every result is shown again.
+inline const QString kResultsBack = QStringLiteral("Calcul possible : résultats rétablis");
 
 // `failure` is why the results are empty, or empty when every result is
 // shown. The first call only records the state the window starts in.
@@ -13,8 +18,4 @@ void announceResults(QWidget* window, const QString& failure);
 
 // The accessible interface of the child through which the window speaks, when
 // `object` is that child (made for the accessibility factory), else null.
-class QAccessibleInterface;
-class QObject;
 QAccessibleInterface* notificationInterface(QObject* object);
-
-inline const QString kResultsBack = QStringLiteral("Calcul possible : résultats rétablis");
