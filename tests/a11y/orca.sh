@@ -7,6 +7,14 @@
 # was said since the step began.
 set -euo pipefail
 
+# Orca refuses to start beside another of the same user's that it can see. As
+# root the test runs in a process namespace of its own, where it sees none:
+# the suite run meanwhile in a Debian root starts an Orca of its own.
+if [ "$(id -u)" -eq 0 ] && [ -z "${PROFCHAMP_OWN_PROCESSES:-}" ] \
+    && unshare --pid --fork --mount-proc true 2>/dev/null; then
+    PROFCHAMP_OWN_PROCESSES=1 exec unshare --pid --fork --mount-proc --kill-child "$0" "$@"
+fi
+
 program="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$(dirname "$0")/../lib/scratch.sh"
@@ -17,7 +25,7 @@ skip() { echo "SKIP: $*"; exit 77; }
 command -v orca >/dev/null 2>&1 || skip "no screen reader (Debian package orca)"
 command -v dbus-launch >/dev/null 2>&1 || skip "no dbus-launch (Debian package dbus-x11)"
 [ -e /usr/share/dbus-1/services/org.a11y.Bus.service ] || skip "no accessibility bus (Debian package at-spi2-core)"
-# Orca refuses to start beside another of the same user's, in any session.
+# Elsewhere, another of the same user's, in any session, stops it.
 ! pgrep -u "$(id -u)" -x orca >/dev/null || skip "an Orca of this user runs already, and a second one would not start"
 
 # within, start_desktop.
