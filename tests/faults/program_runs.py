@@ -272,6 +272,13 @@ def describe(content):
     return f"{len(content)} bytes {content[:80]!r}" + ("..." if len(content) > 80 else "")
 
 
+def print_outcome(title, problems):
+    """How a case held: "held" or "FAILED" before its title, then each problem."""
+    print(("FAILED " if problems else "held   ") + title)
+    for problem in problems:
+        print(f"    {problem}")
+
+
 def run_cases(name, program, root, cases, play):
     """Plays each case (`play` gives its title and problems, or None where
     the case could not be set up), prints how each held, then removes the
@@ -284,9 +291,7 @@ def run_cases(name, program, root, cases, play):
             if outcome is None:
                 continue
             title, problems = outcome
-            print(("FAILED " if problems else "held   ") + title)
-            for problem in problems:
-                print(f"    {problem}")
+            print_outcome(title, problems)
             played += 1
             failures += bool(problems)
     finally:
