@@ -18,13 +18,10 @@ fi
 program="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$(dirname "$0")/../lib/scratch.sh"
-# Orca and Debian's AT-SPI bindings go with Debian's interpreter.
-python=/usr/bin/python3
-skip() { echo "SKIP: $*"; exit 77; }
+# python, skip, start_session_bus.
+source "$here/../lib/accessibility_bus.sh"
 
 command -v orca >/dev/null 2>&1 || skip "no screen reader (Debian package orca)"
-command -v dbus-launch >/dev/null 2>&1 || skip "no dbus-launch (Debian package dbus-x11)"
-[ -e /usr/share/dbus-1/services/org.a11y.Bus.service ] || skip "no accessibility bus (Debian package at-spi2-core)"
 # Elsewhere, another of the same user's, in any session, stops it.
 ! pgrep -u "$(id -u)" -x orca >/dev/null || skip "an Orca of this user runs already, and a second one would not start"
 
@@ -32,9 +29,7 @@ command -v dbus-launch >/dev/null 2>&1 || skip "no dbus-launch (Debian package d
 source "$here/../lib/desktop.sh"
 start_desktop "$work"
 
-# A session bus of the test's own; the accessibility bus starts on demand.
-eval "$(dbus-launch --sh-syntax)"
-helpers+=("$DBUS_SESSION_BUS_PID")
+start_session_bus
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 

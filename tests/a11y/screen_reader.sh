@@ -9,13 +9,8 @@ set -euo pipefail
 program="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$(dirname "$0")/../lib/scratch.sh"
-# Debian's bindings go with Debian's interpreter, whatever python3 comes
-# first in the PATH.
-python=/usr/bin/python3
-skip() { echo "SKIP: $*"; exit 77; }
-
-command -v dbus-launch >/dev/null 2>&1 || skip "no dbus-launch (Debian package dbus-x11)"
-[ -e /usr/share/dbus-1/services/org.a11y.Bus.service ] || skip "no accessibility bus (Debian package at-spi2-core)"
+# python, skip, start_session_bus.
+source "$here/../lib/accessibility_bus.sh"
 "$python" -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
     skip "no AT-SPI bindings for $python (Debian packages python3-gi, gir1.2-atspi-2.0)"
 
@@ -23,9 +18,7 @@ command -v dbus-launch >/dev/null 2>&1 || skip "no dbus-launch (Debian package d
 source "$here/../lib/desktop.sh"
 start_desktop "$work"
 
-# A session bus of the test's own; the accessibility bus starts on demand.
-eval "$(dbus-launch --sh-syntax)"
-helpers+=("$DBUS_SESSION_BUS_PID")
+start_session_bus
 
 # Told to expose itself to assistive technologies as it is when a screen
 # reader runs.

@@ -33,7 +33,7 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from program_runs import (BACKUP, RESTORED, SETTINGS, SKIP, Program, crlf, describe,  # noqa: E402
-                          missing_commands, report_problems)
+                          missing_commands, print_outcome, report_problems)
 
 LINK = "UserCfg-lien.txt"
 # Restored in full and on LF lines: written back longer (CR LF).
@@ -199,18 +199,28 @@ class Cuts:
         finally:
             disk.unmount()
 
-    def judge_saved(self, title, image, copy, new, options):
-        self.images += 1
-        what = f"[{title}] power cut once saved"
-        shutil.copyfile(image, copy)
+    def repaired_and_mounted(self, what, copy, options):
+        """The image `copy` after fsck.ext4 -p, mounted beside it: its Disk,
+        or None (the failure noted under `what`) where fsck could not repair
+        it."""
         checked = run_quiet(["fsck.ext4", "-p", copy])
         if checked.returncode > 1:
             self.failures.append((what, [f"fsck.ext4 -p: status {checked.returncode}: {checked.stdout.strip()}"]))
-            return
+            return None
         point = copy + ".mnt"
         os.mkdir(point)
         disk = Disk(copy, point, options)
         disk.mount()
+        return disk
+
+    def judge_saved(self, title, image, copy, new, options):
+        self.images += 1
+        what = f"[{title}] power cut once saved"
+        shutil.copyfile(image, copy)
+        disk = self.repaired_and_mounted(what, copy, options)
+        if disk is None:
+            return
+        point = disk.point
         try:
             path = os.path.join(point, "dossier", SETTINGS)
             held = open(path, "rb").read() if os.path.exists(path) else None
@@ -224,14 +234,10 @@ class Cuts:
     def judge(self, title, call, copy, old, new, in_place, options):
         self.images += 1
         what = f"[{title}] power cut after {call}"
-        checked = run_quiet(["fsck.ext4", "-p", copy])
-        if checked.returncode > 1:
-            self.failures.append((what, [f"fsck.ext4 -p: status {checked.returncode}: {checked.stdout.strip()}"]))
+        disk = self.repaired_and_mounted(what, copy, options)
+        if disk is None:
             return
-        point = copy + ".mnt"
-        os.mkdir(point)
-        disk = Disk(copy, point, options)
-        disk.mount()
+        point = disk.point
         try:
             folder = os.path.join(point, "dossier")
             problems = []
@@ -299,9 +305,7 @@ def main():
         program.close()
         shutil.rmtree(root, ignore_errors=True)
     for title, problems in cuts.failures:
-        print(f"FAILED {title}")
-        for problem in problems:
-            print(f"    {problem}")
+        print_outcome(title, problems)
     print(f"crash images: {cuts.images} cuts, {len(cuts.failures)} failed ({time.monotonic() - started:.0f} s)")
     return 1 if cuts.failures else 0
 

@@ -8,72 +8,22 @@ set -euo pipefail
 
 program="$1"
 title='Profondeur de champ.   Ver 1.6'
-work="$(mktemp -d)"
-helpers=()
-program_pid=""
-
-cleanup() {
-    # The program first: strace killed would leave it running, untraced.
-    if [ -n "$program_pid" ]; then
-        kill -9 $(traced_program) 2>/dev/null || true
-        kill -9 "$program_pid" 2>/dev/null || true
-    fi
-    for pid in "${helpers[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-command -v strace >/dev/null || { echo "SKIP: strace is not installed"; exit 77; }
+# work, helpers, program_pid, cleanup, fail.
+source "$(dirname "$0")/../lib/scratch.sh"
+# traced_program, box_shown, box_gone, start_traced, click_fermer.
+source "$(dirname "$0")/../lib/traced_window.sh"
 # within, start_desktop.
 source "$(dirname "$0")/../lib/desktop.sh"
 start_desktop "$work"
-mkdir -m 700 "$work/runtime"
 # Inputs restored in full, on lines ended by LF: written back with CR LF.
 printf '12\n21\n0\n42\n36\n24\n0.02\n3\n2\n0.005\n2\n' >"$work/found"
 sed 's/$/\r/' "$work/found" >"$work/written"
 
-# The program strace runs (strace's first child may be its own probe).
-traced_program() {
-    local child
-    for child in $(cat /proc/"$program_pid"/task/*/children 2>/dev/null); do
-        [ "$(readlink /proc/"$child"/exe)" = "$(realpath "$program")" ] && echo "$child" && return
-    done
-}
-
-windows() { xdotool search --onlyvisible --name "^${title//./\\.}\$" 2>/dev/null | wc -l; }
-# The report box has the window's title.
-box_shown() { [ "$(windows)" -ge 2 ]; }
-box_gone() { [ "$(windows)" -eq 1 ]; }
-
 # run CASE OPTION...: starts the program in a folder holding `found`,
 # under strace with the given options, and clicks Fermer.
 run() {
-    local case="$1"; shift
-    folder="$work/$case"
-    mkdir -p "$folder"
-    cp "$work/found" "$folder/UserCfg.txt"
-    # No session bus (its autolaunched daemon would outlive the program under
-    # strace -f), no warning of the toolkit's to pass for a report, and no
-    # leak checker of a sanitizer build, which cannot run under a tracer.
-    (cd "$folder" && DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" XDG_RUNTIME_DIR="$work/runtime" \
-        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-        QT_QPA_PLATFORM=xcb exec strace -f -qqq -o "$work/$case.trace" "$@" -- \
-        sh -c 'exec "$0" 2>"$1"' "$program" "$work/$case.stderr") &
-    program_pid=$!
-    window="$(timeout 30 xdotool search --sync --onlyvisible --name "^${title//./\\.}\$" | head -n 1)" ||
-        fail "$case: no window titled '$title'"
-    # Framed and given the focus by the window manager before the click.
-    within 100 sh -c "xdotool windowactivate --sync $window && [ \"\$(xdotool getwindowfocus)\" = $window ]" ||
-        fail "$case: the window never got the focus"
-    # Fermer: 75 x 26 at (591, 310) of the client area.
-    xdotool mousemove --sync --window "$window" 628 323
-    xdotool click 1
+    start_traced "$@"
+    click_fermer
 }
 
 # Nothing fails: the window closes, the inputs are saved, nothing is said.

@@ -9,7 +9,6 @@
 #
 # usage: lock_holders.py PROFCHAMP
 import os
-import shutil
 import signal
 import subprocess
 import sys
@@ -20,7 +19,7 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from program_runs import (FAILURE_LINE, RESTORED, SETTINGS, SKIP, Program, User, describe, free_ids,  # noqa: E402
-                          missing_commands)
+                          missing_commands, run_cases)
 
 LOCKED = "verrouillé par un autre programme"
 # The save waits at most 3 s for the lock; starting and ending take the rest.
@@ -116,23 +115,10 @@ def main():
     program = Program(sys.argv[1])
     root = tempfile.mkdtemp(prefix="profchamp-locks-")
     os.chmod(root, 0o755)
-    failures = 0
-    started = time.monotonic()
-    try:
-        cases = [(kind, access, user, False) for kind in ("fcntl", "ofd", "flock")
-                 for access, user in (("write", None), ("read", reader))]
-        cases.append(("ofd", "read", reader, True))
-        for kind, access, user, second_signal in cases:
-            title, problems = one_case(program, root, kind, access, user, second_signal)
-            print(("FAILED " if problems else "held   ") + title)
-            for problem in problems:
-                print(f"    {problem}")
-            failures += bool(problems)
-    finally:
-        program.close()
-        shutil.rmtree(root, ignore_errors=True)
-    print(f"lock holders: failed {failures} of {len(cases)} ({time.monotonic() - started:.0f} s)")
-    return 1 if failures else 0
+    cases = [(kind, access, user, False) for kind in ("fcntl", "ofd", "flock")
+             for access, user in (("write", None), ("read", reader))]
+    cases.append(("ofd", "read", reader, True))
+    return run_cases("lock holders", program, root, cases, lambda case: one_case(program, root, *case))
 
 
 if __name__ == "__main__":

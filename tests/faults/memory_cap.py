@@ -12,13 +12,12 @@ import os
 import shutil
 import sys
 import tempfile
-import time
 
 # Nothing compiled is left in the source tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from program_runs import (BACKUP, SETTINGS, SKIP, Program, is_sanitized, missing_commands,  # noqa: E402
-                          report_problems)
+                          report_problems, run_cases)
 
 # The program itself needs a few hundred MiB of address space; the file is
 # far larger than the cap leaves.
@@ -118,24 +117,15 @@ def main():
         return SKIP
     program = Program(sys.argv[1])
     root = tempfile.mkdtemp(prefix="profchamp-memory-")
-    started = time.monotonic()
-    failures = 0
-    try:
-        for size in SIZES:
-            try:
-                title, problems = one_case(program, root, size)
-            except OSError as error:  # a file system without files that large, or holes
-                print(f"SKIPPED {size / 1e9:.0f} GB: {error}")
-                continue
-            print(("FAILED " if problems else "held   ") + title)
-            for problem in problems:
-                print(f"    {problem}")
-            failures += bool(problems)
-    finally:
-        program.close()
-        shutil.rmtree(root, ignore_errors=True)
-    print(f"memory cap: failed {failures} ({time.monotonic() - started:.0f} s)")
-    return 1 if failures else 0
+
+    def play(size):
+        try:
+            return one_case(program, root, size)
+        except OSError as error:  # a file system without files that large, or holes
+            print(f"SKIPPED {size / 1e9:.0f} GB: {error}")
+            return None
+
+    return run_cases("memory cap", program, root, SIZES, play)
 
 
 if __name__ == "__main__":

@@ -11,16 +11,14 @@
 #
 # usage: other_users.py PROFCHAMP
 import os
-import shutil
 import sys
 import tempfile
-import time
 
 # Nothing compiled is left in the source tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from program_runs import (BACKUP, FAILURE_LINE, RESTORED, SETTINGS, SKIP, Program, User, describe,  # noqa: E402
-                          free_ids, missing_commands, report_problems)
+                          free_ids, missing_commands, report_problems, run_cases)
 
 SECRET = b"secret: seul son proprietaire le lit\n"
 # Not restored in full (line 1 out of range, a 12th line): a backup is due.
@@ -148,21 +146,9 @@ def main():
     program = Program(sys.argv[1])
     root = tempfile.mkdtemp(prefix="profchamp-users-")
     os.chmod(root, 0o755)
-    started = time.monotonic()
-    failures = 0
-    try:
-        scene = Scene(program, root, user, other, team)
-        for number, case in enumerate(CASES):
-            problems = scene.play(number, case)
-            print(("FAILED " if problems else "held   ") + case.title)
-            for problem in problems:
-                print(f"    {problem}")
-            failures += bool(problems)
-    finally:
-        program.close()
-        shutil.rmtree(root, ignore_errors=True)
-    print(f"other users: failed {failures} of {len(CASES)} ({time.monotonic() - started:.0f} s)")
-    return 1 if failures else 0
+    scene = Scene(program, root, user, other, team)
+    return run_cases("other users", program, root, enumerate(CASES),
+                     lambda case: (case[1].title, scene.play(*case)))
 
 
 if __name__ == "__main__":

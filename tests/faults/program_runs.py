@@ -272,6 +272,35 @@ def describe(content):
     return f"{len(content)} bytes {content[:80]!r}" + ("..." if len(content) > 80 else "")
 
 
+def print_outcome(title, problems):
+    """How a case held: "held" or "FAILED" before its title, then each problem."""
+    print(("FAILED " if problems else "held   ") + title)
+    for problem in problems:
+        print(f"    {problem}")
+
+
+def run_cases(name, program, root, cases, play):
+    """Plays each case (`play` gives its title and problems, or None where
+    the case could not be set up), prints how each held, then removes the
+    program's runtime folders and `root`; returns the exit status."""
+    started = time.monotonic()
+    played = failures = 0
+    try:
+        for case in cases:
+            outcome = play(case)
+            if outcome is None:
+                continue
+            title, problems = outcome
+            print_outcome(title, problems)
+            played += 1
+            failures += bool(problems)
+    finally:
+        program.close()
+        shutil.rmtree(root, ignore_errors=True)
+    print(f"{name}: failed {failures} of {played} ({time.monotonic() - started:.0f} s)")
+    return 1 if failures else 0
+
+
 def report_problems(status, stderr, saved):
     """What is wrong with how the run ended, given whether the new inputs are
     on disk: saved, exit 0 and nothing said; not saved, exit 1 and one line."""

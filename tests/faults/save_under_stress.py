@@ -21,7 +21,7 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from program_runs import (BACKUP, RESTORED, SETTINGS, SKIP, TEMPORARY_PREFIX, Program, crlf, describe,  # noqa: E402
-                          report_problems, snapshot)
+                          print_outcome, report_problems, snapshot)
 
 LINK = "UserCfg-lien.txt"
 # Not restored in full (line 1 out of range, a 12th line) and longer than
@@ -317,9 +317,7 @@ def main():
         program.close()
         shutil.rmtree(root, ignore_errors=True)
     for title, problems in stress.failures:
-        print(f"FAILED {title}")
-        for problem in problems:
-            print(f"    {problem}")
+        print_outcome(title, problems)
     for reason in skipped:
         print(f"SKIPPED {reason}")
     print(f"{part}: held {stress.runs - len(stress.failures)}, failed {len(stress.failures)}"

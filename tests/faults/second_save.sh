@@ -13,57 +13,15 @@ title='Profondeur de champ.   Ver 1.6'
 # work, helpers, program_pid, cleanup, fail.
 source "$(dirname "$0")/../lib/scratch.sh"
 
-command -v strace >/dev/null || { echo "SKIP: strace is not installed"; exit 77; }
 # strace names descriptors by their real paths.
 work="$(realpath "$work")"
+# traced_program, box_shown, box_gone, start_traced, click_fermer.
+source "$(dirname "$0")/../lib/traced_window.sh"
 # within, start_desktop.
 source "$(dirname "$0")/../lib/desktop.sh"
 start_desktop "$work"
-mkdir -m 700 "$work/runtime"
 # Over 1 MiB: not read at start, a backup is due.
 seq -f 'ligne %g, trouvée au démarrage' 1 50000 >"$work/found"
-
-# The program strace runs, once it is running.
-traced_program() {
-    local child
-    for child in $(cat /proc/"$program_pid"/task/*/children 2>/dev/null); do
-        [ "$(readlink /proc/"$child"/exe)" = "$program" ] && echo "$child" && return
-    done
-}
-
-# The program first: strace killed would leave it running, untraced.
-trap 'if [ -n "$program_pid" ]; then kill -9 $(traced_program) 2>/dev/null || true; fi; cleanup' EXIT
-
-windows() { xdotool search --onlyvisible --name "^${title//./\\.}\$" 2>/dev/null | wc -l; }
-# The report box has the window's title.
-box_shown() { [ "$(windows)" -ge 2 ]; }
-box_gone() { [ "$(windows)" -eq 1 ]; }
-
-# start CASE STRACE-OPTION...: the program in $work/CASE holding the found
-# file, under strace with the given options, its window focused.
-start() {
-    local case="$1"; shift
-    folder="$work/$case"
-    mkdir -p "$folder"
-    cp "$work/found" "$folder/UserCfg.txt"
-    # No session bus (its daemon would outlive the program under strace -f),
-    # no leak checker of a sanitizer build, which cannot run under a tracer.
-    (cd "$folder" && DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" XDG_RUNTIME_DIR="$work/runtime" \
-        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-        QT_QPA_PLATFORM=xcb exec strace -f -qqq -o "$work/$case.trace" "$@" -- \
-        sh -c 'exec "$0" 2>"$1"' "$program" "$work/$case.stderr") &
-    program_pid=$!
-    window="$(timeout 30 xdotool search --sync --onlyvisible --name "^${title//./\\.}\$" | head -n 1)" ||
-        fail "$case: no window titled '$title'"
-    within 100 sh -c "xdotool windowactivate --sync $window && [ \"\$(xdotool getwindowfocus)\" = $window ]" ||
-        fail "$case: the window never got the focus"
-}
-
-# Fermer: 75 x 26 at (591, 310) of the client area.
-click_fermer() {
-    xdotool mousemove --sync --window "$window" 628 323
-    xdotool click 1
-}
 
 ended() {
     within 200 sh -c "! kill -0 $program_pid" || fail "$1: still running 20 s later"
@@ -71,7 +29,7 @@ ended() {
 }
 
 # A clean run, traced: the calls of the save's main thread that flush or rename.
-start clean -y -e trace=fsync,rename,renameat,renameat2
+start_traced clean -y -e trace=fsync,rename,renameat,renameat2
 click_fermer
 ended "clean run"
 [ "$status" -eq 0 ] || fail "clean run: exit status $status: $(cat "$work/clean.stderr")"
@@ -87,7 +45,7 @@ nth="$(awk -v pid="$main_thread" -v folder="<$work/clean>" '
 echo "the folder's flush after the rename is its flush number $nth"
 
 # The same, every flush of the folder from that one on failing.
-start failing -P "$work/failing" -e trace=fsync -e inject=fsync:error=EIO:when="$nth+"
+start_traced failing -P "$work/failing" -e trace=fsync -e inject=fsync:error=EIO:when="$nth+"
 click_fermer
 within 200 box_shown || fail "first Fermer: no report box"
 cmp -s "$work/failing/UserCfg.txt.bak" "$work/found" || fail "first Fermer: the backup is not the file found"

@@ -11,7 +11,6 @@
 # usage: writers_race.py PROFCHAMP
 import os
 import re
-import shutil
 import signal
 import sys
 import tempfile
@@ -21,7 +20,7 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from program_runs import (RESTORED, SETTINGS, SKIP, TEMPORARY_PREFIX, Program, User, crlf, describe,  # noqa: E402
-                          free_ids, missing_commands, report_problems)
+                          free_ids, missing_commands, report_problems, run_cases)
 
 # Calls only a save makes, and the lock: slowed, a save takes about a second.
 SLOWED = "pwrite64,fsync,fdatasync,ftruncate,rename,renameat,renameat2,fchmod,fchown,flock,unlink,unlinkat"
@@ -130,20 +129,8 @@ def main():
     program = Program(sys.argv[1])
     root = tempfile.mkdtemp(prefix="profchamp-race-")
     os.chmod(root, 0o755)
-    started = time.monotonic()
-    failures = 0
-    try:
-        for number, (first, offset) in enumerate(OFFSETS):
-            title, problems = race(program, root, number, first, offset, owner, writer)
-            print(("FAILED " if problems else "held   ") + title)
-            for problem in problems:
-                print(f"    {problem}")
-            failures += bool(problems)
-    finally:
-        program.close()
-        shutil.rmtree(root, ignore_errors=True)
-    print(f"writers race: failed {failures} of {len(OFFSETS)} ({time.monotonic() - started:.0f} s)")
-    return 1 if failures else 0
+    return run_cases("writers race", program, root, enumerate(OFFSETS),
+                     lambda case: race(program, root, case[0], *case[1], owner, writer))
 
 
 if __name__ == "__main__":

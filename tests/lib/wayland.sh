@@ -3,6 +3,10 @@
 # of its own. The sourcing script defines fail() and an array `helpers` whose
 # processes it ends at exit; desktop.sh's within() must be sourced first.
 
+# The toolkit's protocol log (WAYLAND_DEBUG=1, lines opening with "[") is
+# noise beside the program's own words in what fail() shows.
+program_log_noise='^\['
+
 # Ends the script as skipped (77) where weston is missing.
 skip_unless_weston() {
     command -v weston >/dev/null 2>&1 || { echo "SKIP: weston is not installed (Debian package weston)"; exit 77; }

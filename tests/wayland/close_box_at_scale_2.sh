@@ -8,7 +8,6 @@ set -euo pipefail
 program="$1"
 here="$(dirname "$0")"
 source "$here/../lib/scratch.sh"
-program_log_noise='^\['
 source "$here/../lib/desktop.sh"
 source "$here/../lib/wayland.sh"
 skip_unless_weston

@@ -8,9 +8,6 @@ set -euo pipefail
 
 program="$1"
 source "$(dirname "$0")/../lib/scratch.sh"
-# The protocol log is noise beside the program's own words.
-program_log_noise='^\['
-
 source "$(dirname "$0")/../lib/desktop.sh"
 source "$(dirname "$0")/../lib/wayland.sh"
 skip_unless_weston
