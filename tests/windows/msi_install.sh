@@ -178,7 +178,7 @@ xdotool mousemove --window "$window" $((width - 14)) 12 click 1
 within 150 sh -c "! xdotool search --onlyvisible --name '$title_pattern'" || fail "still open 15 s after a click on the close box"
 settings="$settings_folder/UserCfg.txt"
 # Saved before the window went; the program has ended when Wine has.
-WINEPREFIX="$prefix" wineserver -w
+WINEPREFIX="$prefix" timeout 60 wineserver -w || fail "the program has not ended 60 s after its window went"
 [ -f "$settings" ] || fail "no UserCfg.txt in $app_data\\Profchamp"
 [ "$(grep -c $'\r$' "$settings" || true)" = 11 ] && [ "$(wc -l <"$settings")" = 11 ] ||
     fail "UserCfg.txt does not hold eleven CR LF lines"
