@@ -3,6 +3,13 @@
 # of its own. The sourcing script defines fail() and an array `helpers` whose
 # processes it ends at exit; desktop.sh's within() must be sourced first.
 
+# Under the sanitizers, a program that ends normally on Wayland leaves what
+# the toolkit's Wayland plugin allocated at start (the compositor's globals it
+# binds, its EGL set-up), which it never frees: tests/lsan.supp leaves those
+# out by the plugin's set-up functions, which only the slow unwinder's whole
+# stacks reach.
+[ -z "${ASAN_OPTIONS:-}" ] || export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
+
 # The toolkit's protocol log (WAYLAND_DEBUG=1, lines opening with "[") is
 # noise beside the program's own words in what fail() shows.
 program_log_noise='^\['
