@@ -8,7 +8,7 @@
 # gives.) Each copy, checked by fsck and
 # mounted, holds the old file or the new one whole, or the old one followed
 # by NUL bytes, or (rewritten in place) the new bytes over the start of the
-# old ones; the program started on it then restores what it holds, and its
+# old ones, or followed by NUL bytes up to the old length; the program started on it then restores what it holds, and its
 # save at close writes the new file. Both ways of saving are cut: replaced
 # whole, and rewritten in place (a second hard link), each with new content
 # longer and shorter than the old; the in-place longer one also on a
@@ -102,6 +102,11 @@ def allowed(held, old, new, in_place):
     if held in (old, new):
         return True
     if held.startswith(old) and held[len(old):].strip(b"\0") == b"":
+        return True
+    # Cut in place once the new bytes were flushed, before the new length
+    # reached the disk: ext4 zeroes the rest of the last block as it shortens
+    # the file, and that may reach the disk first.
+    if in_place and len(held) == len(old) and held.startswith(new) and held[len(new):].strip(b"\0") == b"":
         return True
     return in_place and len(held) >= len(old) and any(
         held == new[:k] + old[k:] for k in range(min(len(new), len(old)) + 1))
@@ -250,7 +255,7 @@ class Cuts:
                 problems.append(f"{BACKUP} holds {describe(open(backup, 'rb').read())}")
             # The next start restores what the cut left: the old inputs, or
             # the new ones, which are the same inputs; its save writes them.
-            if held is not None and (held in (old, new) or held.startswith(old)):
+            if held is not None and held.rstrip(b"\0") in (old, new):
                 run = self.program.start(folder, copy + ".stderr")
                 status, stderr = run.end_at_once()
                 again = open(os.path.join(folder, SETTINGS), "rb").read()
