@@ -69,3 +69,21 @@ start_weston_in_x() {
     # weston's window it goes, in a corner where no window's title strip is.
     xdotool mousemove "$((1024 * scale - 1))" "$((768 * scale - 1))"
 }
+
+# start_on_wayland FOLDER PROGRAM LOG: PROGRAM started in FOLDER through the
+# toolkit's Wayland plugin, its output and protocol log in LOG, program_pid
+# set; returns once it is on screen (a buffer attached after the first
+# configure was answered). Skips (77) where the plugin is missing.
+start_on_wayland() {
+    local folder="$1" program="$2" log="$3"
+    (cd "$folder" && exec env QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 "$program") >"$log" 2>&1 &
+    program_pid=$!
+    on_screen() { sed -n '/ack_configure/,$p' "$log" | grep -q 'attach(wl_buffer'; }
+    if ! within 300 on_screen; then
+        if grep -q 'platform plugin "wayland"' "$log"; then
+            echo "SKIP: the toolkit's Wayland plugin is not installed (Debian package qt6-wayland)"
+            exit 77
+        fi
+        fail "no window on the compositor"
+    fi
+}

@@ -26,16 +26,7 @@ logged() { grep -qE -- "$1" "$log"; }
 
 # start FOLDER PROGRAM: PROGRAM started in FOLDER, on screen.
 start() {
-    (cd "$1" && exec env QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 "$2") >"$log" 2>&1 &
-    program_pid=$!
-    shown() { sed -n '/ack_configure/,$p' "$log" | grep -q 'attach(wl_buffer'; }
-    if ! within 300 shown; then
-        if grep -q 'platform plugin "wayland"' "$log"; then
-            echo "SKIP: the toolkit's Wayland plugin is not installed (Debian package qt6-wayland)"
-            exit 77
-        fi
-        fail "no window on the compositor"
-    fi
+    start_on_wayland "$1" "$2" "$log"
     # Typed keys go where weston's keyboard focus is.
     within 100 grep -qE "wl_keyboard$id[0-9]*\.enter\(" "$log" || fail "the window never got the keyboard"
 }

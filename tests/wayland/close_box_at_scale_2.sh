@@ -15,19 +15,9 @@ command -v import >/dev/null 2>&1 || { echo "SKIP: import is needed for the scre
 start_weston_in_x "$work" 2
 
 mkdir -p "$work/travail"
-(cd "$work/travail" && exec env QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 "$program") >"$work/program.log" 2>&1 &
-program_pid=$!
-# Drawn at scale 2: buffers of scale 2, one attached after the first
-# configure was answered.
-drawn() { grep -q 'set_buffer_scale(2)' "$work/program.log" &&
-    sed -n '/ack_configure/,$p' "$work/program.log" | grep -q 'attach(wl_buffer'; }
-if ! within 300 drawn; then
-    if grep -q 'platform plugin "wayland"' "$work/program.log"; then
-        echo "SKIP: the toolkit's Wayland plugin is not installed (Debian package qt6-wayland)"
-        exit 77
-    fi
-    fail "no window drawn at scale 2 on the compositor"
-fi
+start_on_wayland "$work/travail" "$program" "$work/program.log"
+# Drawn at scale 2: buffers of scale 2.
+within 300 grep -q 'set_buffer_scale(2)' "$work/program.log" || fail "no window drawn at scale 2 on the compositor"
 # Time for weston to show the frame.
 sleep 1
 import -window root -depth 8 "ppm:$work/shot.ppm"

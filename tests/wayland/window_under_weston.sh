@@ -25,17 +25,7 @@ ending() {
     mkdir -p "$folder/travail"
     [ -z "$seed" ] || cp "$seed" "$folder/travail/UserCfg.txt"
     start_weston "$folder"
-    (cd "$folder/travail" && exec env QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 "$program") >"$work/program.log" 2>&1 &
-    program_pid=$!
-    # On screen: a buffer attached after the first configure was answered.
-    shown() { sed -n '/ack_configure/,$p' "$work/program.log" | grep -q 'attach(wl_buffer'; }
-    if ! within 300 shown; then
-        if grep -q 'platform plugin "wayland"' "$work/program.log"; then
-            echo "SKIP: the toolkit's Wayland plugin is not installed (Debian package qt6-wayland)"
-            exit 77
-        fi
-        fail "no window on the compositor"
-    fi
+    start_on_wayland "$folder/travail" "$program" "$work/program.log"
 
     if [ "$signal" = TERM ]; then
         # The desktop entry's name, for the task bar's icon and grouping.
