@@ -1,7 +1,8 @@
 // The numbers behind the entries of the three choice boxes, taken from the
 // tables that also give the lists their entries.
-#include "window/catalogues.h"
 #include "window/base.h"
+
+#include "optics/catalogues.h"
 
 #include <cmath>
 #include <iterator>
@@ -18,20 +19,20 @@ void TBase::sizeFormatCatalogue()
 
 void TBase::buildCatalogues()
 {
-    for (std::size_t i = 0; i < std::size(kFormats); ++i) {
-        LargeurCapteur[i] = kFormats[i].width;
-        HauteurCapteur[i] = kFormats[i].height;
+    for (std::size_t i = 0; i < std::size(optics::kFormats); ++i) {
+        LargeurCapteur[i] = optics::kFormats[i].width;
+        HauteurCapteur[i] = optics::kFormats[i].height;
     }
-    Index24x36 = kFullFrameIndex;
+    Index24x36 = optics::kFullFrameIndex;
     // The other format's diagonal starts at 0, like its sides.
     for (std::size_t i = 0; i < DiagCapteur.size(); ++i)
         DiagCapteur[i] = std::sqrt(LargeurCapteur[i] * LargeurCapteur[i] + HauteurCapteur[i] * HauteurCapteur[i]);
 
     ValeurFocale.clear();
-    for (const FocalEntry& focal : kFocals)
+    for (const optics::FocalEntry& focal : optics::kFocals)
         ValeurFocale.push_back(focal.mm);
 
     ValeurOuverture.clear();
-    for (const ApertureEntry& aperture : kApertures)
+    for (const optics::ApertureEntry& aperture : optics::kApertures)
         ValeurOuverture.push_back(aperture.fNumber);
 }

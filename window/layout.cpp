@@ -6,12 +6,22 @@
 #include "look/valdef_picture.h"
 #include "look/window_icon.h"
 #include "window/base.h"
-#include "window/catalogues.h"
+
+#include "optics/catalogues.h"
 
 #include <QApplication>
 #include <QScreen>
 
 namespace {
+
+// A list's entries as its choice box shows them.
+template <typename Entry, std::size_t N> QStringList entryLabels(const Entry (&entries)[N])
+{
+    QStringList labels;
+    for (const Entry& entry : entries)
+        labels << QString::fromUtf8(entry.label);
+    return labels;
+}
 
 const QColor kBlack{0, 0, 0};
 const QColor kBlue{0, 0, 255};
@@ -116,15 +126,15 @@ void TBase::buildInputs()
     Label3 = place("Label3", new TLabel(QStringLiteral("Ouverture sélectionnée :"), group), 12, 122, 134, 16);
     Label4 = place("Label4", new TLabel(QStringLiteral("Distance du sujet (mètres) :"), group), 12, 152, 153, 16);
 
-    Format = place("Format", new TComboBox(entryLabels(kFormats), 9, group), 172, 0, 131, 23);
+    Format = place("Format", new TComboBox(entryLabels(optics::kFormats), 9, group), 172, 0, 131, 23);
     Format->select(6);
     Format->setAccessibleName(QStringLiteral("Format du capteur"));
 
-    Focale = place("Focale", new TComboBox(entryLabels(kFocals), 12, group), 172, 57, 130, 23);
+    Focale = place("Focale", new TComboBox(entryLabels(optics::kFocals), 12, group), 172, 57, 130, 23);
     Focale->select(6);
     Focale->setAccessibleName(QStringLiteral("Longueur focale de l'objectif"));
 
-    Ouverture = place("Ouverture", new TComboBox(entryLabels(kApertures), 11, group), 173, 119, 130, 23);
+    Ouverture = place("Ouverture", new TComboBox(entryLabels(optics::kApertures), 11, group), 173, 119, 130, 23);
     Ouverture->select(5);
     Ouverture->setAccessibleName(QStringLiteral("Ouverture sélectionnée"));
 

@@ -1,12 +1,17 @@
 // The entries of the three choice boxes, each with the number behind it: the
 // lists show the labels, the computation takes the numbers. The last format and
 // the last focal length are typed in; they have no number of their own.
+//
+// UserCfg.txt stores the index of the entry chosen in each list: inserting,
+// removing or moving an entry points every user's saved choice at another one.
+// Entries go on the end, before the typed one, and even that moves the typed
+// one's index.
 #pragma once
 
-#include <QString>
-#include <QStringList>
-
 #include <cstddef>
+#include <iterator>
+
+namespace optics {
 
 struct FormatEntry {
     const char* label;
@@ -83,11 +88,8 @@ inline constexpr ApertureEntry kApertures[] = {
     {"F/32", 32.0L},
 };
 
-// A list's entries as its choice box shows them.
-template <typename Entry, std::size_t N> QStringList entryLabels(const Entry (&entries)[N])
-{
-    QStringList labels;
-    for (const Entry& entry : entries)
-        labels << QString::fromUtf8(entry.label);
-    return labels;
-}
+// The typed entries: the last of their lists.
+inline constexpr int kOtherFormatIndex = int(std::size(kFormats)) - 1;
+inline constexpr int kOtherFocalIndex = int(std::size(kFocals)) - 1;
+
+} // namespace optics
