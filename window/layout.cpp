@@ -6,6 +6,7 @@
 #include "look/valdef_picture.h"
 #include "look/window_icon.h"
 #include "window/base.h"
+#include "window/stored_controls.h"
 
 #include "optics/catalogues.h"
 
@@ -160,6 +161,7 @@ void TBase::buildInputs()
     // Over the radio group's own caption, in the blue of the group boxes.
     Panel1 = place("Panel1", new TPanel(QStringLiteral("Cercle de confusion (mm)"), group), 12, 173, 154, 19);
     setTextColour(Panel1, kBlue);
+    limitTextLengths(*this);
 
     // Each caption goes with the box after it (screen readers take it for the
     // box's label where it says the box's name).
