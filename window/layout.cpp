@@ -24,6 +24,14 @@ template <typename Entry, std::size_t N> QStringList entryLabels(const Entry (&e
     return labels;
 }
 
+// The selections as designed, before the settings file or the defaults apply.
+// Creation always replaces them before the window shows, from the file or
+// from the defaults, so they were never brought in line with the defaults.
+constexpr int kDesignedFormat = 6;     // "6,6 x 8,8 mm [2/3 \"]"
+constexpr int kDesignedFocal = 6;      // "18 mm"
+constexpr int kDesignedAperture = 5;   // "F/5,6"
+constexpr int kDesignedCircleMode = 0; // computed from the format
+
 const QColor kBlack{0, 0, 0};
 const QColor kBlue{0, 0, 255};
 const QColor kPurple{128, 0, 128};
@@ -128,15 +136,15 @@ void TBase::buildInputs()
     Label4 = place("Label4", new TLabel(QStringLiteral("Distance du sujet (mètres) :"), group), 12, 152, 153, 16);
 
     Format = place("Format", new TComboBox(entryLabels(optics::kFormats), 9, group), 172, 0, 131, 23);
-    Format->select(6);
+    Format->select(kDesignedFormat);
     Format->setAccessibleName(QStringLiteral("Format du capteur"));
 
     Focale = place("Focale", new TComboBox(entryLabels(optics::kFocals), 12, group), 172, 57, 130, 23);
-    Focale->select(6);
+    Focale->select(kDesignedFocal);
     Focale->setAccessibleName(QStringLiteral("Longueur focale de l'objectif"));
 
     Ouverture = place("Ouverture", new TComboBox(entryLabels(optics::kApertures), 11, group), 173, 119, 130, 23);
-    Ouverture->select(5);
+    Ouverture->select(kDesignedAperture);
     Ouverture->setAccessibleName(QStringLiteral("Ouverture sélectionnée"));
 
     Distance = place("Distance", inputBox(group, QStringLiteral("Distance du sujet (mètres)")), 230, 148, 73, 23);
@@ -151,7 +159,7 @@ void TBase::buildInputs()
                 QStringLiteral("Photosite")},
             group),
         4, 176, 304, 126);
-    CalculCoC->setItemIndex(0);
+    CalculCoC->setItemIndex(kDesignedCircleMode);
     CalculCoC->setAccessibleName(QStringLiteral("Cercle de confusion (mm)"));
 
     CConf = place("CConf", inputBox(group, QStringLiteral("Cercle de confusion imposé (mm)")), 116, 234, 73, 23);
