@@ -5,11 +5,21 @@
 
 #include <QStringDecoder>
 
-#include <optional>
+#include <algorithm>
 
 namespace settings_file {
 
 namespace {
+
+// An index line falls back on an index of its own; a box has a text or nothing.
+constexpr bool defaultFits(const Line& line)
+{
+    if (line.kind == Kind::BoxText)
+        return !std::holds_alternative<int>(line.defaultValue);
+    const int* index = std::get_if<int>(&line.defaultValue);
+    return index && *index >= 0 && *index < line.limit;
+}
+static_assert(std::ranges::all_of(kLineTable, defaultFits));
 
 std::optional<int> readIndex(const QString& line)
 {
@@ -32,45 +42,68 @@ bool isUtf8(const QByteArray& bytes)
     return !decoder.hasError();
 }
 
+struct Reading {
+    Value value;  // as it is to be applied
+    bool asItWas; // the line's own value, not a default or a cut text
+};
+
+// Line `line`'s text read by its kind; nothing when the restore stops there.
+std::optional<Reading> readLine(int line, const QString& text)
+{
+    const Line& row = kLineTable[line];
+    if (row.kind == Kind::BoxText)
+        return Reading{text.left(row.limit), text.size() <= row.limit};
+    const std::optional<int> index = readIndex(text);
+    if (!index)
+        return std::nullopt;
+    if (row.kind == Kind::CircleMode) {
+        if (*index < -1 || *index >= row.limit)
+            return std::nullopt;
+        return Reading{*index, true};
+    }
+    if (*index >= 0 && *index < row.limit)
+        return Reading{*index, true};
+    return Reading{*defaultOf(line), false};
+}
+
 } // namespace
+
+std::optional<Value> defaultOf(int line)
+{
+    const auto& value = kLineTable[line].defaultValue;
+    if (const int* index = std::get_if<int>(&value))
+        return *index;
+    if (const char* const* text = std::get_if<const char*>(&value))
+        return QString::fromUtf8(*text);
+    return std::nullopt;
+}
 
 Restore restore(const QByteArray& content)
 {
     Restore found;
     found.lines = splitLines(content);
-    found.plain = found.lines.size() == kLines && isUtf8(content);
-
-    const QStringList& lines = found.lines;
-    int& taken = found.taken;
-    const auto takeText = [&](QString& text) {
-        if (taken >= lines.size())
-            return false;
-        text = lines[taken++];
-        return true;
-    };
-    const auto takeIndex = [&](int& index) {
-        const std::optional<int> read = taken < lines.size() ? readIndex(lines[taken]) : std::nullopt;
-        if (!read)
-            return false;
-        index = *read;
-        ++taken;
-        return true;
-    };
-    // In file order, up to the first line missing or unreadable.
-    StoredInputs& in = found.inputs;
-    static_cast<void>(takeIndex(in.format) && takeIndex(in.focal) && takeIndex(in.aperture)
-        && takeText(in.typedFocal) && takeText(in.typedWidth) && takeText(in.typedHeight)
-        && takeText(in.imposedCircle) && takeText(in.distance) && takeIndex(in.circleMode)
-        && takeText(in.photositeSize) && takeText(in.photositeFactor));
+    bool asItWas = found.lines.size() == kLines && isUtf8(content);
+    // In file order, up to the first line missing or that stops the restore.
+    for (int line = 0; line < std::min(kLines, int(found.lines.size())); ++line) {
+        const std::optional<Reading> reading = readLine(line, found.lines[line]);
+        if (!reading)
+            break;
+        found.applied << reading->value;
+        asItWas &= reading->asItWas;
+    }
+    found.inFull = asItWas && found.applied.size() == kLines;
     return found;
 }
 
-QStringList linesOf(const StoredInputs& in)
+QStringList linesOf(const Values& values)
 {
-    // A pasted line break must not shift the lines of the file.
-    return {indexText(in.format), indexText(in.focal), indexText(in.aperture), asOneLine(in.typedFocal),
-        asOneLine(in.typedWidth), asOneLine(in.typedHeight), asOneLine(in.imposedCircle), asOneLine(in.distance),
-        indexText(in.circleMode), asOneLine(in.photositeSize), asOneLine(in.photositeFactor)};
+    QStringList lines;
+    for (const Value& value : values) {
+        // A pasted line break must not shift the lines of the file.
+        const int* index = std::get_if<int>(&value);
+        lines << (index ? indexText(*index) : asOneLine(std::get<QString>(value)));
+    }
+    return lines;
 }
 
 } // namespace settings_file

@@ -1,52 +1,109 @@
-// What the settings file's eleven lines mean: the inputs they hold, what a
-// restore takes from them and the lines that a save writes. Free of widgets:
-// the window judges the indexes against its lists and applies the inputs.
+// The settings file's eleven lines, declared once in file order: what each
+// holds, its default and its limit. Reading, restoring, writing and the
+// defaults all follow from the table. Free of widgets: the window maps each
+// line to its control.
 #pragma once
 
+#include "optics/catalogues.h"
+
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <cstddef>
+#include <iterator>
+#include <optional>
+#include <string_view>
+#include <variant>
+
 namespace settings_file {
 
-inline constexpr int kLines = 11;
-
-// The stored inputs, in the order of the file's lines. Indexes are 0-based,
-// -1 for no selection; texts are as the boxes hold them.
-struct StoredInputs {
-    int format = -1;
-    int focal = -1;
-    int aperture = -1;
-    QString typedFocal;
-    QString typedWidth;
-    QString typedHeight;
-    QString imposedCircle;
-    QString distance;
-    int circleMode = -1;
-    QString photositeSize;
-    QString photositeFactor;
-
-    bool operator==(const StoredInputs&) const = default;
+// What a line holds, and so how it is read, judged and written.
+enum class Kind {
+    // The index of a list's chosen entry. An index outside the list's `limit`
+    // entries, -1 included, would leave it on an entry nobody chose, or on
+    // none: the list gets its default entry instead.
+    ListEntry,
+    // The circle of confusion's mode, -1 for none. An index outside -1 to
+    // limit - 1 has nothing to fall back on: the restore stops there.
+    CircleMode,
+    // A box's text as it is, numbers or not. A text longer than the box's
+    // `limit` comes back cut.
+    BoxText,
 };
+
+struct Line {
+    const char* name;
+    Kind kind;
+    // An index for a list or the mode, a text for a box; none for the boxes
+    // the defaults leave as they are.
+    std::variant<std::monostate, int, const char*> defaultValue;
+    int limit;
+};
+
+// The index of the entry labelled `label`; not a constant expression when
+// there is none, so a renamed entry stops the build.
+template <typename Entry, std::size_t N> consteval int entryIndex(const Entry (&entries)[N], std::string_view label)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        if (label == entries[i].label)
+            return int(i);
+    throw "no such entry";
+}
+
+inline constexpr int kFocal50mmIndex = entryIndex(optics::kFocals, "50 mm");
+inline constexpr int kApertureF5_6Index = entryIndex(optics::kApertures, "F/5,6");
+// Computed from the format, imposed, from the photosite.
+inline constexpr int kCircleModes = 3;
+inline constexpr int kComputedCircle = 0;
+// The boxes' length limit: the toolkit's own default, which every file
+// written so far fits.
+inline constexpr int kBoxLength = 32767;
+
+inline constexpr Line kLineTable[] = {
+    {"format", Kind::ListEntry, optics::kFullFrameIndex, int(std::size(optics::kFormats))},
+    {"focal", Kind::ListEntry, kFocal50mmIndex, int(std::size(optics::kFocals))},
+    {"aperture", Kind::ListEntry, kApertureF5_6Index, int(std::size(optics::kApertures))},
+    {"typed focal", Kind::BoxText, {}, kBoxLength},
+    {"typed width", Kind::BoxText, {}, kBoxLength},
+    {"typed height", Kind::BoxText, {}, kBoxLength},
+    {"imposed circle", Kind::BoxText, {}, kBoxLength},
+    {"distance", Kind::BoxText, "10", kBoxLength},
+    {"circle mode", Kind::CircleMode, kComputedCircle, kCircleModes},
+    {"photosite size", Kind::BoxText, {}, kBoxLength},
+    {"photosite factor", Kind::BoxText, "1.5", kBoxLength},
+};
+
+inline constexpr int kLines = int(std::size(kLineTable));
+
+// A line's value: an index for the lists and the mode, a text for a box.
+using Value = std::variant<int, QString>;
+// One value per line, in file order.
+using Values = std::array<Value, kLines>;
+
+// The value the defaults give line `line` (0-based), if they give it one.
+std::optional<Value> defaultOf(int line);
 
 // What a restore takes from a file's content.
 struct Restore {
     // The content's lines (splitLines).
     QStringList lines;
-    // Lines 1 to `taken` are read into `inputs`, in file order; the others
-    // keep StoredInputs{}'s values. The restore stops at line taken + 1 when
-    // taken < kLines: that line is missing or its index cannot be read.
-    // Indexes are handed on as read, out of range or not.
-    StoredInputs inputs;
-    int taken = 0;
-    // Exactly kLines lines of UTF-8: nothing of the file is lost in restoring.
-    bool plain = false;
+    // The values of the lines that apply, from the first line on, each as it
+    // is to be applied. Fewer than kLines: the restore stops at the next line
+    // (missing, its index unreadable, or a mode out of range) and the
+    // defaults apply over these.
+    QList<Value> applied;
+    // Every line applies as it was, and nothing else is in the file: exactly
+    // kLines lines of UTF-8.
+    bool inFull = false;
 };
 
 Restore restore(const QByteArray& content);
 
-// The eleven lines that a save writes: indexes as integer texts, texts as
-// they are, except that a line break in them becomes a blank.
-QStringList linesOf(const StoredInputs& inputs);
+// The lines that a save writes: indexes as integer texts, texts as they are,
+// except that a line break in them becomes a blank.
+QStringList linesOf(const Values& values);
 
 } // namespace settings_file

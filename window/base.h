@@ -2,7 +2,7 @@
 // sequences, its handlers, the catalogues and the depth-of-field computation.
 #pragma once
 
-#include "settings_file/settings_file.h"
+#include "settings_file/store.h"
 #include "window/controls.h"
 #include "window/group_boxes.h"
 #include "window/list_control.h"
@@ -139,9 +139,8 @@ private:
     virtual void EcritReglages();
 
     bool Occupe = false;
-    QStringList Reglages;
-    // What was under the settings file's name at creation, and whether it was
-    // restored in full: the save keeps what is not ours before replacing it.
-    settings_file::Found foundAtStart;
+    // The settings file's lines, and what was under its name at creation:
+    // the save keeps what is not ours before replacing it.
+    settings_file::Store Reglages{QStringLiteral("UserCfg.txt")};
     char SeparateurSauve = '.';
 };

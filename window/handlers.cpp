@@ -4,7 +4,7 @@
 #include "window/base.h"
 
 #include "help/help.h"
-#include "window/defaults.h"
+#include "window/stored_controls.h"
 
 #include <utility>
 
@@ -99,12 +99,11 @@ void TBase::CalculCoCClick(QObject* Sender)
 
 void TBase::ValeursDefaut()
 {
-    Format->select(defaults::kFormat);
-    Focale->select(defaults::kFocale);
-    Ouverture->select(defaults::kOuverture);
-    Distance->setText(QString::fromUtf8(defaults::kDistance));
-    CalculCoC->setItemIndex(defaults::kCalculCoC);
-    CoeffPhS->setText(QString::fromUtf8(defaults::kCoeffPhS));
+    // The lines that have a default, in file order.
+    const auto controls = storedControls(*this);
+    for (int line = 0; line < settings_file::kLines; ++line)
+        if (const std::optional<settings_file::Value> value = settings_file::defaultOf(line))
+            assign(controls[std::size_t(line)], *value);
 }
 
 void TBase::ValDefClick(QObject* /*Sender*/)

@@ -6,6 +6,7 @@
 #include "look/valdef_picture.h"
 #include "look/window_icon.h"
 #include "window/base.h"
+#include "window/stored_controls.h"
 
 #include "optics/catalogues.h"
 
@@ -22,6 +23,14 @@ template <typename Entry, std::size_t N> QStringList entryLabels(const Entry (&e
         labels << QString::fromUtf8(entry.label);
     return labels;
 }
+
+// The selections as designed, before the settings file or the defaults apply.
+// Creation always replaces them before the window shows, from the file or
+// from the defaults, so they were never brought in line with the defaults.
+constexpr int kDesignedFormat = 6;     // "6,6 x 8,8 mm [2/3 \"]"
+constexpr int kDesignedFocal = 6;      // "18 mm"
+constexpr int kDesignedAperture = 5;   // "F/5,6"
+constexpr int kDesignedCircleMode = 0; // computed from the format
 
 const QColor kBlack{0, 0, 0};
 const QColor kBlue{0, 0, 255};
@@ -127,15 +136,15 @@ void TBase::buildInputs()
     Label4 = place("Label4", new TLabel(QStringLiteral("Distance du sujet (mètres) :"), group), 12, 152, 153, 16);
 
     Format = place("Format", new TComboBox(entryLabels(optics::kFormats), 9, group), 172, 0, 131, 23);
-    Format->select(6);
+    Format->select(kDesignedFormat);
     Format->setAccessibleName(QStringLiteral("Format du capteur"));
 
     Focale = place("Focale", new TComboBox(entryLabels(optics::kFocals), 12, group), 172, 57, 130, 23);
-    Focale->select(6);
+    Focale->select(kDesignedFocal);
     Focale->setAccessibleName(QStringLiteral("Longueur focale de l'objectif"));
 
     Ouverture = place("Ouverture", new TComboBox(entryLabels(optics::kApertures), 11, group), 173, 119, 130, 23);
-    Ouverture->select(5);
+    Ouverture->select(kDesignedAperture);
     Ouverture->setAccessibleName(QStringLiteral("Ouverture sélectionnée"));
 
     Distance = place("Distance", inputBox(group, QStringLiteral("Distance du sujet (mètres)")), 230, 148, 73, 23);
@@ -150,7 +159,7 @@ void TBase::buildInputs()
                 QStringLiteral("Photosite")},
             group),
         4, 176, 304, 126);
-    CalculCoC->setItemIndex(0);
+    CalculCoC->setItemIndex(kDesignedCircleMode);
     CalculCoC->setAccessibleName(QStringLiteral("Cercle de confusion (mm)"));
 
     CConf = place("CConf", inputBox(group, QStringLiteral("Cercle de confusion imposé (mm)")), 116, 234, 73, 23);
@@ -160,6 +169,7 @@ void TBase::buildInputs()
     // Over the radio group's own caption, in the blue of the group boxes.
     Panel1 = place("Panel1", new TPanel(QStringLiteral("Cercle de confusion (mm)"), group), 12, 173, 154, 19);
     setTextColour(Panel1, kBlue);
+    limitTextLengths(*this);
 
     // Each caption goes with the box after it (screen readers take it for the
     // box's label where it says the box's name).

@@ -35,7 +35,7 @@ void TBase::FormCreate(QObject* /*Sender*/)
     numbers::setDecimalSeparator('.');
     // The edit texts set from here on raise change events that must not compute.
     Occupe = true;
-    Reglages.clear();
+    Reglages.clearLines();
     sizeFormatCatalogue();
     if (!readSettings())
         ValeursDefaut();
@@ -70,7 +70,7 @@ bool TBase::FormClose(QObject* /*Sender*/)
     // Only now that the settings are safe do the regional settings come back,
     // so a window left open after a failed write still reads and shows points.
     numbers::setDecimalSeparator(SeparateurSauve);
-    Reglages.clear();
+    Reglages.clearLines();
     return true;
 }
 
