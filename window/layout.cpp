@@ -6,6 +6,7 @@
 #include "look/valdef_picture.h"
 #include "look/window_icon.h"
 #include "window/base.h"
+#include "window/designed_places.h"
 #include "window/stored_controls.h"
 
 #include "optics/catalogues.h"
@@ -36,14 +37,26 @@ const QColor kBlack{0, 0, 0};
 const QColor kBlue{0, 0, 255};
 const QColor kPurple{128, 0, 128};
 
+// A control's member name with its designed place, found as the program
+// compiles.
+struct PlacedName {
+    consteval PlacedName(const char* memberName)
+        : name(memberName)
+        , place(designedPlace(memberName))
+    {
+    }
+    const char* name;
+    QRect place;
+};
+
 // Places a control at its designed position inside its parent's client area,
 // under its member's name, by which tests and accessibility tools find it.
-template <typename Control> Control* place(const char* name, Control* control, int left, int top, int width, int height)
+template <typename Control> Control* place(PlacedName placed, Control* control)
 {
-    control->setObjectName(QString::fromLatin1(name));
+    control->setObjectName(QString::fromLatin1(placed.name));
     const bool inGroup = qobject_cast<QGroupBox*>(control->parentWidget()) != nullptr;
     const QPoint origin = inGroup ? kGroupClientOrigin : QPoint(0, 0);
-    control->setGeometry(left + origin.x(), top + origin.y(), width, height);
+    control->setGeometry(placed.place.translated(origin));
     setTextColour(control, kBlack);
     return control;
 }
@@ -109,12 +122,11 @@ void TBase::layOut()
 
 void TBase::buildControls()
 {
-    Fermer = place("Fermer", new TBitBtn(QStringLiteral("Fermer"), closePicture(), this), 591, 310, 75, 26);
-    GroupBox1 = place("GroupBox1", new TGroupBox(QStringLiteral(" Données de départ "), this), 10, 8, 318, 326);
-    GroupBox2 = place("GroupBox2", new TGroupBox(QStringLiteral(" Données calculées "), this), 336, 8, 335, 290);
-    Aide = place("Aide", new TBitBtn(QStringLiteral("Aide"), helpPicture(), this), 344, 310, 75, 26);
-    ValDef =
-        place("ValDef", new TBitBtn(QStringLiteral("Valeurs par défaut"), valDefPicture(), this), 433, 310, 144, 26);
+    Fermer = place("Fermer", new TBitBtn(QStringLiteral("Fermer"), closePicture(), this));
+    GroupBox1 = place("GroupBox1", new TGroupBox(QStringLiteral(" Données de départ "), this));
+    GroupBox2 = place("GroupBox2", new TGroupBox(QStringLiteral(" Données calculées "), this));
+    Aide = place("Aide", new TBitBtn(QStringLiteral("Aide"), helpPicture(), this));
+    ValDef = place("ValDef", new TBitBtn(QStringLiteral("Valeurs par défaut"), valDefPicture(), this));
     setTextColour(GroupBox1, kBlue);
     setTextColour(GroupBox2, kBlue);
 
@@ -125,49 +137,48 @@ void TBase::buildControls()
 void TBase::buildInputs()
 {
     QWidget* group = GroupBox1;
-    Label1 = place("Label1", new TLabel(QStringLiteral("Format du capteur :"), group), 12, 3, 107, 16);
-    FrmDiff = place("FrmDiff",
-        new TLabel(QStringLiteral("Autre Format  (mm) :        L =                     H ="), group), 12, 32, 236, 16);
+    Label1 = place("Label1", new TLabel(QStringLiteral("Format du capteur :"), group));
+    FrmDiff =
+        place("FrmDiff", new TLabel(QStringLiteral("Autre Format  (mm) :        L =                     H ="), group));
     FrmDiff->setEnabled(false);
-    Label2 = place("Label2", new TLabel(QStringLiteral("Longueur focale de l'objectif :"), group), 12, 60, 160, 16);
-    AutreFoc = place("AutreFoc", new TLabel(QStringLiteral("Autre focale (mm) :"), group), 12, 92, 104, 16);
+    Label2 = place("Label2", new TLabel(QStringLiteral("Longueur focale de l'objectif :"), group));
+    AutreFoc = place("AutreFoc", new TLabel(QStringLiteral("Autre focale (mm) :"), group));
     AutreFoc->setEnabled(false);
-    Label3 = place("Label3", new TLabel(QStringLiteral("Ouverture sélectionnée :"), group), 12, 122, 134, 16);
-    Label4 = place("Label4", new TLabel(QStringLiteral("Distance du sujet (mètres) :"), group), 12, 152, 153, 16);
+    Label3 = place("Label3", new TLabel(QStringLiteral("Ouverture sélectionnée :"), group));
+    Label4 = place("Label4", new TLabel(QStringLiteral("Distance du sujet (mètres) :"), group));
 
-    Format = place("Format", new TComboBox(entryLabels(optics::kFormats), 9, group), 172, 0, 131, 23);
+    Format = place("Format", new TComboBox(entryLabels(optics::kFormats), 9, group));
     Format->select(kDesignedFormat);
     Format->setAccessibleName(QStringLiteral("Format du capteur"));
 
-    Focale = place("Focale", new TComboBox(entryLabels(optics::kFocals), 12, group), 172, 57, 130, 23);
+    Focale = place("Focale", new TComboBox(entryLabels(optics::kFocals), 12, group));
     Focale->select(kDesignedFocal);
     Focale->setAccessibleName(QStringLiteral("Longueur focale de l'objectif"));
 
-    Ouverture = place("Ouverture", new TComboBox(entryLabels(optics::kApertures), 11, group), 173, 119, 130, 23);
+    Ouverture = place("Ouverture", new TComboBox(entryLabels(optics::kApertures), 11, group));
     Ouverture->select(kDesignedAperture);
     Ouverture->setAccessibleName(QStringLiteral("Ouverture sélectionnée"));
 
-    Distance = place("Distance", inputBox(group, QStringLiteral("Distance du sujet (mètres)")), 230, 148, 73, 23);
-    FocDiff = place("FocDiff", inputBox(group, QStringLiteral("Autre focale (mm)")), 230, 87, 73, 23);
+    Distance = place("Distance", inputBox(group, QStringLiteral("Distance du sujet (mètres)")));
+    FocDiff = place("FocDiff", inputBox(group, QStringLiteral("Autre focale (mm)")));
     FocDiff->setEnabled(false);
-    FrmH = place("FrmH", inputBox(group, QStringLiteral("Autre format, L (mm)")), 172, 28, 51, 23);
-    FrmV = place("FrmV", inputBox(group, QStringLiteral("Autre format, H (mm)")), 252, 28, 51, 23);
+    FrmH = place("FrmH", inputBox(group, QStringLiteral("Autre format, L (mm)")));
+    FrmV = place("FrmV", inputBox(group, QStringLiteral("Autre format, H (mm)")));
 
     CalculCoC = place("CalculCoC",
         new TRadioGroup(QStringLiteral(" Cercle de confusion (mm) "),
             {QStringLiteral("Calculé (standard 30 µm pour le 24 x 36)"), QStringLiteral("Imposé"),
                 QStringLiteral("Photosite")},
-            group),
-        4, 176, 304, 126);
+            group));
     CalculCoC->setItemIndex(kDesignedCircleMode);
     CalculCoC->setAccessibleName(QStringLiteral("Cercle de confusion (mm)"));
 
-    CConf = place("CConf", inputBox(group, QStringLiteral("Cercle de confusion imposé (mm)")), 116, 234, 73, 23);
-    TaillePhS = place("TaillePhS", inputBox(group, QStringLiteral("Taille du photosite (mm)")), 116, 266, 73, 23);
-    CoeffPhS = place("CoeffPhS", inputBox(group, QStringLiteral("Coefficient du photosite")), 220, 266, 32, 23);
-    Panel2 = place("Panel2", new TPanel(QStringLiteral("x"), group), 198, 266, 15, 23);
+    CConf = place("CConf", inputBox(group, QStringLiteral("Cercle de confusion imposé (mm)")));
+    TaillePhS = place("TaillePhS", inputBox(group, QStringLiteral("Taille du photosite (mm)")));
+    CoeffPhS = place("CoeffPhS", inputBox(group, QStringLiteral("Coefficient du photosite")));
+    Panel2 = place("Panel2", new TPanel(QStringLiteral("x"), group));
     // Over the radio group's own caption, in the blue of the group boxes.
-    Panel1 = place("Panel1", new TPanel(QStringLiteral("Cercle de confusion (mm)"), group), 12, 173, 154, 19);
+    Panel1 = place("Panel1", new TPanel(QStringLiteral("Cercle de confusion (mm)"), group));
     setTextColour(Panel1, kBlue);
     limitTextLengths(*this);
 
@@ -184,32 +195,30 @@ void TBase::buildInputs()
 void TBase::buildResults()
 {
     QWidget* group = GroupBox2;
-    Label5 = place("Label5", new TLabel(QStringLiteral("Hyperfocale * :"), group), 9, 9, 80, 16);
-    Label13 = place("Label13", new TLabel(QStringLiteral("Grandissement :"), group), 9, 39, 93, 16);
-    Label14 = place("Label14", new TLabel(QStringLiteral("Champ Objet :"), group), 9, 69, 80, 16);
-    Label15 = place("Label15", new TLabel(QStringLiteral("x"), group), 237, 69, 6, 16);
-    Label6 = place("Label6", new TLabel(QStringLiteral("Zone de netteté :"), group), 9, 99, 92, 16);
-    Label7 = place("Label7", new TLabel(QStringLiteral("à"), group), 237, 99, 8, 16);
-    Label8 = place("Label8", new TLabel(QStringLiteral("Profondeur de champ :"), group), 8, 129, 126, 16);
-    Label9 = place("Label9", new TLabel(QStringLiteral("Cercle de confusion :"), group), 9, 159, 117, 16);
-    Label10 = place("Label10", new TLabel(QStringLiteral("Focale équivalente en 24/36 :"), group), 9, 196, 161, 16);
-    Label11 = place("Label11", new TLabel(QStringLiteral("Vitesse min pour éviter le flou :"), group), 9, 219, 168, 16);
-    Label12 = place("Label12",
-        new TLabel(QStringLiteral("* plan net le plus proche pour une mise au point à l'infini."), group), 4, 247, 311,
-        16);
+    Label5 = place("Label5", new TLabel(QStringLiteral("Hyperfocale * :"), group));
+    Label13 = place("Label13", new TLabel(QStringLiteral("Grandissement :"), group));
+    Label14 = place("Label14", new TLabel(QStringLiteral("Champ Objet :"), group));
+    Label15 = place("Label15", new TLabel(QStringLiteral("x"), group));
+    Label6 = place("Label6", new TLabel(QStringLiteral("Zone de netteté :"), group));
+    Label7 = place("Label7", new TLabel(QStringLiteral("à"), group));
+    Label8 = place("Label8", new TLabel(QStringLiteral("Profondeur de champ :"), group));
+    Label9 = place("Label9", new TLabel(QStringLiteral("Cercle de confusion :"), group));
+    Label10 = place("Label10", new TLabel(QStringLiteral("Focale équivalente en 24/36 :"), group));
+    Label11 = place("Label11", new TLabel(QStringLiteral("Vitesse min pour éviter le flou :"), group));
+    Label12 = place(
+        "Label12", new TLabel(QStringLiteral("* plan net le plus proche pour une mise au point à l'infini."), group));
     setTextColour(Label12, kPurple);
 
-    HyperFoc = place("HyperFoc", resultBox(group, QStringLiteral("Hyperfocale")), 150, 6, 80, 23);
-    Gr = place("Gr", resultBox(group, QStringLiteral("Grandissement")), 150, 36, 80, 23);
-    ChObjH = place("ChObjH", resultBox(group, QStringLiteral("Champ Objet, largeur")), 150, 66, 80, 23);
-    ChObjV = place("ChObjV", resultBox(group, QStringLiteral("Champ Objet, hauteur")), 250, 66, 76, 23);
-    DistMin = place("DistMin", resultBox(group, QStringLiteral("Zone de netteté, de")), 150, 96, 80, 23);
-    DistMax = place("DistMax", resultBox(group, QStringLiteral("Zone de netteté, à")), 250, 96, 76, 23);
-    Profchamp = place("Profchamp", resultBox(group, QStringLiteral("Profondeur de champ")), 150, 126, 80, 23);
-    CercleConf = place("CercleConf", resultBox(group, QStringLiteral("Cercle de confusion")), 150, 156, 80, 23);
-    FocEquival = place("FocEquival", resultBox(group, QStringLiteral("Focale équivalente en 24/36")), 206, 186, 72, 23);
-    VitesseMin =
-        place("VitesseMin", resultBox(group, QStringLiteral("Vitesse min pour éviter le flou")), 206, 216, 72, 23);
+    HyperFoc = place("HyperFoc", resultBox(group, QStringLiteral("Hyperfocale")));
+    Gr = place("Gr", resultBox(group, QStringLiteral("Grandissement")));
+    ChObjH = place("ChObjH", resultBox(group, QStringLiteral("Champ Objet, largeur")));
+    ChObjV = place("ChObjV", resultBox(group, QStringLiteral("Champ Objet, hauteur")));
+    DistMin = place("DistMin", resultBox(group, QStringLiteral("Zone de netteté, de")));
+    DistMax = place("DistMax", resultBox(group, QStringLiteral("Zone de netteté, à")));
+    Profchamp = place("Profchamp", resultBox(group, QStringLiteral("Profondeur de champ")));
+    CercleConf = place("CercleConf", resultBox(group, QStringLiteral("Cercle de confusion")));
+    FocEquival = place("FocEquival", resultBox(group, QStringLiteral("Focale équivalente en 24/36")));
+    VitesseMin = place("VitesseMin", resultBox(group, QStringLiteral("Vitesse min pour éviter le flou")));
 
     // Each caption goes with the first box of its line.
     Label5->setBuddy(HyperFoc);

@@ -1,5 +1,8 @@
 // What the user sees of the window: its frame, the place, size and caption of
-// every control, the lists, colours, pictures, tab order and first focus.
+// every control, the lists, colours, pictures, tab order and first focus. The
+// places are the layout's own table; what is checked of them is that each
+// control stands there, inside its parent, clear of the others but where the
+// design lays one over another, with room for its text.
 #include "look/toolkit_pictures.h"
 #include "tests/support/controls.h"
 #include "tests/support/designed_font.h"
@@ -8,12 +11,19 @@
 #include "tests/support/shown.h"
 #include "tests/support/worked_example.h"
 #include "window/base.h"
+#include "window/designed_places.h"
 
+#include <QFontMetrics>
 #include <QImage>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSet>
+#include <QStyleOptionButton>
 #include <QTest>
 
+#include <algorithm>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -36,6 +46,75 @@ QString nameOf(const TBase& w, const QWidget* widget)
             return QStringLiteral("CalculCoC[%1]").arg(i);
     return widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
                                           : widget->objectName();
+}
+
+// Where a parent's children are placed: the whole window, or a group box
+// inside its frame (a 2-pixel frame on the right and at the bottom).
+QRect clientArea(const QWidget* parent)
+{
+    if (!qobject_cast<const QGroupBox*>(parent))
+        return parent->rect();
+    return QRect(kGroupClientOrigin, parent->size() - QSize(kGroupClientOrigin.x() + 2, kGroupClientOrigin.y() + 2));
+}
+
+// The controls the design lays over another, the upper one first: their
+// places overlap, and the upper one is drawn above.
+const std::vector<std::pair<QString, QString>> kDesignedOverlays{
+    // Its blue caption hides the radio group's own.
+    {"Panel1", "CalculCoC"},
+    // The boxes of the imposed circle and of the photosite stand on the
+    // lines of their radio entries.
+    {"CConf", "CalculCoC"},
+    {"TaillePhS", "CalculCoC"},
+    {"Panel2", "CalculCoC"},
+    {"CoeffPhS", "CalculCoC"},
+    // The label's blanks between "L =" and "H =" run under the box.
+    {"FrmH", "FrmDiff"},
+};
+
+bool designedOverlay(const QString& one, const QString& other)
+{
+    return std::find_if(kDesignedOverlays.begin(), kDesignedOverlays.end(), [&](const auto& overlay) {
+        return (overlay.first == one && overlay.second == other) || (overlay.first == other && overlay.second == one);
+    }) != kDesignedOverlays.end();
+}
+
+QList<QWidget*> designedControls(const TBase& w)
+{
+    QList<QWidget*> controls;
+    for (const DesignedPlace& entry : kDesignedPlaces)
+        controls << control(w, QString::fromLatin1(entry.name.data(), qsizetype(entry.name.size())));
+    return controls;
+}
+
+// Where a control draws its caption, in its own coordinates, and how wide the
+// caption is there, a button's picture included; none for the controls
+// without a caption of their own.
+struct CaptionRoom {
+    QRect room;
+    int width;
+};
+
+std::optional<CaptionRoom> captionRoom(const QWidget* widget)
+{
+    const QFontMetrics metrics(widget->font());
+    if (auto* label = qobject_cast<const QLabel*>(widget))
+        return CaptionRoom{label->contentsRect(), metrics.horizontalAdvance(label->text())};
+    QStyleOptionButton option;
+    option.initFrom(widget);
+    if (auto* radio = qobject_cast<const QRadioButton*>(widget)) {
+        option.text = radio->text();
+        return CaptionRoom{radio->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, radio),
+            metrics.horizontalAdvance(radio->text())};
+    }
+    if (auto* button = qobject_cast<const QPushButton*>(widget)) {
+        option.text = button->text();
+        option.icon = button->icon();
+        option.iconSize = button->iconSize();
+        return CaptionRoom{button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button),
+            button->iconSize().width() + metrics.horizontalAdvance(button->text())};
+    }
+    return std::nullopt;
 }
 
 QString captionOf(const QWidget* widget)
@@ -64,8 +143,15 @@ private slots:
     void windowFrame();
     void centredOnScreen();
     void font();
-    void placesSizesAndCaptions_data();
-    void placesSizesAndCaptions();
+    void parentsAndCaptions_data();
+    void parentsAndCaptions();
+    void designedPlaces_data();
+    void designedPlaces();
+    void overlapsOnlyWhereDesigned();
+    void textsFit();
+    void boxesOnTheirRadioLines_data();
+    void boxesOnTheirRadioLines();
+    void frmDiffMarksBeforeTheirBoxes();
     void radioEntries();
     void listEntries();
     void colours();
@@ -114,77 +200,182 @@ void LayoutTest::font()
             qPrintable(widget->objectName() + u' ' + designedFontMismatch(widget->font())));
 }
 
-void LayoutTest::placesSizesAndCaptions_data()
+void LayoutTest::parentsAndCaptions_data()
 {
     QTest::addColumn<QString>("parent");
-    QTest::addColumn<QRect>("designed"); // left, top inside the parent's client area; width, height
     QTest::addColumn<QString>("caption");
-    const auto row = [](const char* name, const char* parent, QRect designed, const QString& caption) {
-        QTest::newRow(name) << QString::fromLatin1(parent) << designed << caption;
+    const auto row = [](const char* name, const char* parent, const QString& caption) {
+        QTest::newRow(name) << QString::fromLatin1(parent) << caption;
     };
-    row("Fermer", "window", {591, 310, 75, 26}, "Fermer");
-    row("GroupBox1", "window", {10, 8, 318, 326}, " Données de départ ");
-    row("GroupBox2", "window", {336, 8, 335, 290}, " Données calculées ");
-    row("Aide", "window", {344, 310, 75, 26}, "Aide");
-    row("ValDef", "window", {433, 310, 144, 26}, "Valeurs par défaut");
+    row("Fermer", "window", "Fermer");
+    row("GroupBox1", "window", " Données de départ ");
+    row("GroupBox2", "window", " Données calculées ");
+    row("Aide", "window", "Aide");
+    row("ValDef", "window", "Valeurs par défaut");
 
-    row("Label1", "GroupBox1", {12, 3, 107, 16}, "Format du capteur :");
-    row("FrmDiff", "GroupBox1", {12, 32, 236, 16}, "Autre Format  (mm) :        L =                     H =");
-    row("Label2", "GroupBox1", {12, 60, 160, 16}, "Longueur focale de l'objectif :");
-    row("AutreFoc", "GroupBox1", {12, 92, 104, 16}, "Autre focale (mm) :");
-    row("Label3", "GroupBox1", {12, 122, 134, 16}, "Ouverture sélectionnée :");
-    row("Label4", "GroupBox1", {12, 152, 153, 16}, "Distance du sujet (mètres) :");
-    row("Format", "GroupBox1", {172, 0, 131, 23}, "");
-    row("Focale", "GroupBox1", {172, 57, 130, 23}, "");
-    row("Ouverture", "GroupBox1", {173, 119, 130, 23}, "");
-    row("Distance", "GroupBox1", {230, 148, 73, 23}, "10");
-    row("FocDiff", "GroupBox1", {230, 87, 73, 23}, "");
-    row("FrmH", "GroupBox1", {172, 28, 51, 23}, "");
-    row("FrmV", "GroupBox1", {252, 28, 51, 23}, "");
-    row("CalculCoC", "GroupBox1", {4, 176, 304, 126}, " Cercle de confusion (mm) ");
-    row("CConf", "GroupBox1", {116, 234, 73, 23}, "");
-    row("TaillePhS", "GroupBox1", {116, 266, 73, 23}, "");
-    row("CoeffPhS", "GroupBox1", {220, 266, 32, 23}, "1.5");
-    row("Panel2", "GroupBox1", {198, 266, 15, 23}, "x");
-    row("Panel1", "GroupBox1", {12, 173, 154, 19}, "Cercle de confusion (mm)");
+    row("Label1", "GroupBox1", "Format du capteur :");
+    row("FrmDiff", "GroupBox1", "Autre Format  (mm) :        L =                     H =");
+    row("Label2", "GroupBox1", "Longueur focale de l'objectif :");
+    row("AutreFoc", "GroupBox1", "Autre focale (mm) :");
+    row("Label3", "GroupBox1", "Ouverture sélectionnée :");
+    row("Label4", "GroupBox1", "Distance du sujet (mètres) :");
+    row("Format", "GroupBox1", "");
+    row("Focale", "GroupBox1", "");
+    row("Ouverture", "GroupBox1", "");
+    row("Distance", "GroupBox1", "10");
+    row("FocDiff", "GroupBox1", "");
+    row("FrmH", "GroupBox1", "");
+    row("FrmV", "GroupBox1", "");
+    row("CalculCoC", "GroupBox1", " Cercle de confusion (mm) ");
+    row("CConf", "GroupBox1", "");
+    row("TaillePhS", "GroupBox1", "");
+    row("CoeffPhS", "GroupBox1", "1.5");
+    row("Panel2", "GroupBox1", "x");
+    row("Panel1", "GroupBox1", "Cercle de confusion (mm)");
 
-    row("Label5", "GroupBox2", {9, 9, 80, 16}, "Hyperfocale * :");
-    row("Label13", "GroupBox2", {9, 39, 93, 16}, "Grandissement :");
-    row("Label14", "GroupBox2", {9, 69, 80, 16}, "Champ Objet :");
-    row("Label15", "GroupBox2", {237, 69, 6, 16}, "x");
-    row("Label6", "GroupBox2", {9, 99, 92, 16}, "Zone de netteté :");
-    row("Label7", "GroupBox2", {237, 99, 8, 16}, "à");
-    row("Label8", "GroupBox2", {8, 129, 126, 16}, "Profondeur de champ :");
-    row("Label9", "GroupBox2", {9, 159, 117, 16}, "Cercle de confusion :");
-    row("Label10", "GroupBox2", {9, 196, 161, 16}, "Focale équivalente en 24/36 :");
-    row("Label11", "GroupBox2", {9, 219, 168, 16}, "Vitesse min pour éviter le flou :");
-    row("Label12", "GroupBox2", {4, 247, 311, 16}, "* plan net le plus proche pour une mise au point à l'infini.");
-    row("HyperFoc", "GroupBox2", {150, 6, 80, 23}, workedExampleText("HyperFoc"));
-    row("Gr", "GroupBox2", {150, 36, 80, 23}, workedExampleText("Gr"));
-    row("ChObjH", "GroupBox2", {150, 66, 80, 23}, workedExampleText("ChObjH"));
-    row("ChObjV", "GroupBox2", {250, 66, 76, 23}, workedExampleText("ChObjV"));
-    row("DistMin", "GroupBox2", {150, 96, 80, 23}, workedExampleText("DistMin"));
-    row("DistMax", "GroupBox2", {250, 96, 76, 23}, workedExampleText("DistMax"));
-    row("Profchamp", "GroupBox2", {150, 126, 80, 23}, workedExampleText("Profchamp"));
-    row("CercleConf", "GroupBox2", {150, 156, 80, 23}, workedExampleText("CercleConf"));
-    row("FocEquival", "GroupBox2", {206, 186, 72, 23}, workedExampleText("FocEquival"));
-    row("VitesseMin", "GroupBox2", {206, 216, 72, 23}, workedExampleText("VitesseMin"));
+    row("Label5", "GroupBox2", "Hyperfocale * :");
+    row("Label13", "GroupBox2", "Grandissement :");
+    row("Label14", "GroupBox2", "Champ Objet :");
+    row("Label15", "GroupBox2", "x");
+    row("Label6", "GroupBox2", "Zone de netteté :");
+    row("Label7", "GroupBox2", "à");
+    row("Label8", "GroupBox2", "Profondeur de champ :");
+    row("Label9", "GroupBox2", "Cercle de confusion :");
+    row("Label10", "GroupBox2", "Focale équivalente en 24/36 :");
+    row("Label11", "GroupBox2", "Vitesse min pour éviter le flou :");
+    row("Label12", "GroupBox2", "* plan net le plus proche pour une mise au point à l'infini.");
+    row("HyperFoc", "GroupBox2", workedExampleText("HyperFoc"));
+    row("Gr", "GroupBox2", workedExampleText("Gr"));
+    row("ChObjH", "GroupBox2", workedExampleText("ChObjH"));
+    row("ChObjV", "GroupBox2", workedExampleText("ChObjV"));
+    row("DistMin", "GroupBox2", workedExampleText("DistMin"));
+    row("DistMax", "GroupBox2", workedExampleText("DistMax"));
+    row("Profchamp", "GroupBox2", workedExampleText("Profchamp"));
+    row("CercleConf", "GroupBox2", workedExampleText("CercleConf"));
+    row("FocEquival", "GroupBox2", workedExampleText("FocEquival"));
+    row("VitesseMin", "GroupBox2", workedExampleText("VitesseMin"));
 }
 
-void LayoutTest::placesSizesAndCaptions()
+void LayoutTest::parentsAndCaptions()
 {
     QFETCH(QString, parent);
-    QFETCH(QRect, designed);
     QFETCH(QString, caption);
     TBase& w = *w_;
     QWidget* widget = control(w, QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(widget);
     QWidget* expectedParent = parent == "window" ? static_cast<QWidget*>(&w) : control(w, parent);
     QCOMPARE(widget->parentWidget(), expectedParent);
-    // Inside a group box the client area starts 2 pixels in and 16 down.
-    const QPoint origin = parent == "window" ? QPoint(0, 0) : QPoint(2, 16);
-    QCOMPARE(widget->geometry(), designed.translated(origin));
     QCOMPARE(captionOf(widget), caption);
+}
+
+void LayoutTest::designedPlaces_data()
+{
+    QTest::addColumn<QRect>("designed");
+    for (const DesignedPlace& entry : kDesignedPlaces)
+        QTest::newRow(std::string(entry.name).c_str()) << entry.place;
+}
+
+void LayoutTest::designedPlaces()
+{
+    QFETCH(QRect, designed);
+    QWidget* widget = control(*w_, QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(widget);
+    const QRect client = clientArea(widget->parentWidget());
+    QCOMPARE(widget->geometry(), designed.translated(client.topLeft()));
+    QVERIFY2(client.contains(widget->geometry()),
+        qPrintable(QStringLiteral("outside its parent's client area %1, %2, %3 x %4")
+                       .arg(client.x())
+                       .arg(client.y())
+                       .arg(client.width())
+                       .arg(client.height())));
+}
+
+void LayoutTest::overlapsOnlyWhereDesigned()
+{
+    const QList<QWidget*> controls = designedControls(*w_);
+    QVERIFY(!controls.contains(nullptr));
+    QStringList wrong;
+    for (qsizetype i = 0; i < controls.size(); ++i)
+        for (qsizetype j = i + 1; j < controls.size(); ++j) {
+            const QWidget* one = controls[i];
+            const QWidget* other = controls[j];
+            if (one->parentWidget() != other->parentWidget())
+                continue;
+            const bool overlap = one->geometry().intersects(other->geometry());
+            if (overlap != designedOverlay(one->objectName(), other->objectName()))
+                wrong << QStringLiteral("%1 %2 %3")
+                             .arg(one->objectName(), overlap ? "overlaps" : "does not overlap", other->objectName());
+        }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
+
+    // The upper one of each overlay drawn above, as its parent's later child.
+    for (const auto& [upper, lower] : kDesignedOverlays) {
+        const QWidget* above = control(*w_, upper);
+        const QWidget* below = control(*w_, lower);
+        QVERIFY(above && below);
+        const QObjectList& siblings = above->parentWidget()->children();
+        QVERIFY2(siblings.indexOf(above) > siblings.indexOf(below), qPrintable(upper + " under " + lower));
+    }
+}
+
+void LayoutTest::textsFit()
+{
+    // The designed widths hold the texts in the designed font, not in others.
+    if (const QString missing = designedFontMissing(); !missing.isEmpty())
+        QSKIP(qPrintable(missing));
+    TBase& w = *w_;
+    QVERIFY(showAndWaitExposed(w)); // the radio entries are laid out when the group gets its size
+    QList<QWidget*> controls = designedControls(w);
+    QVERIFY(!controls.contains(nullptr));
+    for (int i = 0; i < w.CalculCoC->count(); ++i)
+        controls << w.CalculCoC->button(i);
+    QStringList cut;
+    for (const QWidget* widget : controls)
+        if (const std::optional<CaptionRoom> caption = captionRoom(widget);
+            caption && caption->width > caption->room.width())
+            cut << QStringLiteral("%1: %2 in %3").arg(nameOf(w, widget)).arg(caption->width).arg(caption->room.width());
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
+}
+
+void LayoutTest::boxesOnTheirRadioLines_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::newRow("CConf") << 1;
+    QTest::newRow("TaillePhS") << 2;
+    QTest::newRow("Panel2") << 2;
+    QTest::newRow("CoeffPhS") << 2;
+}
+
+void LayoutTest::boxesOnTheirRadioLines()
+{
+    QFETCH(int, entry);
+    TBase& w = *w_;
+    QVERIFY(showAndWaitExposed(w));
+    const QWidget* box = control(w, QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(box);
+    const QRadioButton* radio = w.CalculCoC->button(entry);
+    const QRect line = radio->geometry().translated(w.CalculCoC->pos());
+    QCOMPARE_GE(box->geometry().center().y(), line.top());
+    QCOMPARE_LE(box->geometry().center().y(), line.bottom());
+    // Right of the entry's text, which it must not hide.
+    const std::optional<CaptionRoom> caption = captionRoom(radio);
+    QCOMPARE_GE(box->x(), line.left() + caption->room.left() + caption->width);
+}
+
+void LayoutTest::frmDiffMarksBeforeTheirBoxes()
+{
+    if (const QString missing = designedFontMissing(); !missing.isEmpty())
+        QSKIP(qPrintable(missing));
+    TBase& w = *w_;
+    // "L =" just before FrmH, "H =" between FrmH and FrmV.
+    const QString text = w.FrmDiff->text();
+    const QFontMetrics metrics(w.FrmDiff->font());
+    const auto xAfter = [&](qsizetype length) { return w.FrmDiff->x() + metrics.horizontalAdvance(text.left(length)); };
+    const qsizetype l = text.indexOf(QStringLiteral("L ="));
+    const qsizetype h = text.indexOf(QStringLiteral("H ="));
+    QCOMPARE_LE(xAfter(l + 3), w.FrmH->x());
+    QCOMPARE_GE(xAfter(h), w.FrmH->x() + w.FrmH->width());
+    QCOMPARE_LE(xAfter(h + 3), w.FrmV->x());
 }
 
 void LayoutTest::radioEntries()
@@ -201,8 +392,6 @@ void LayoutTest::radioEntries()
     }
     QCOMPARE(w.CalculCoC->itemIndex(), 0);
     QVERIFY(w.CalculCoC->button(0)->isChecked());
-    // The panel covers the radio group's own caption.
-    QVERIFY(w.GroupBox1->children().indexOf(w.Panel1) > w.GroupBox1->children().indexOf(w.CalculCoC));
 }
 
 void LayoutTest::listEntries()
