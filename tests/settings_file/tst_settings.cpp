@@ -7,6 +7,7 @@
 #include "tests/support/report.h"
 #include "tests/support/working_folder.h"
 #include "window/base.h"
+#include "window/stored_controls.h"
 
 #include "numbers/numbers.h"
 
@@ -51,6 +52,7 @@ private slots:
     }
     void cleanup() { directory_.reset(); }
 
+    void linesMatchTheirControls();
     void firstRunWritesTheDefaults();
     void everyInputSurvivesARestart();
     void restoring_data();
@@ -65,6 +67,36 @@ private slots:
 private:
     std::unique_ptr<InTemporaryDirectory> directory_;
 };
+
+// Each line's kind and limit are those of the control the window gives it: a
+// list of as many entries, the radio group of as many modes, a box that holds
+// as long a text. Otherwise an index would be judged against the wrong list,
+// or a text restored whole would come back cut.
+void TestSettings::linesMatchTheirControls()
+{
+    TBase w;
+    const auto controls = storedControls(w);
+    for (int line = 0; line < settings_file::kLines; ++line) {
+        const settings_file::Line& stored = settings_file::kLineTable[line];
+        const StoredControl& control = controls[std::size_t(line)];
+        int limit = -1;
+        switch (stored.kind) {
+        case settings_file::Kind::ListEntry:
+            if (TComboBox* const* list = std::get_if<TComboBox*>(&control))
+                limit = (*list)->count();
+            break;
+        case settings_file::Kind::CircleMode:
+            if (TRadioGroup* const* modes = std::get_if<TRadioGroup*>(&control))
+                limit = (*modes)->count();
+            break;
+        case settings_file::Kind::BoxText:
+            if (TEdit* const* box = std::get_if<TEdit*>(&control))
+                limit = (*box)->maxLength();
+            break;
+        }
+        QVERIFY2(limit == stored.limit, stored.name);
+    }
+}
 
 void TestSettings::firstRunWritesTheDefaults()
 {
