@@ -1,12 +1,9 @@
-// The depth-of-field computation on the window's inputs: the optics work out
-// the quantities and their texts, the window keeps the quantities and shows the
-// texts.
+// The depth-of-field computation on the window's inputs: the calculator works
+// out the quantities and their texts, the window shows the texts.
 #include "window/accessibility.h"
 #include "window/announcement.h"
 #include "window/base.h"
 #include "window/failure_description.h"
-
-#include "optics/optics.h"
 
 #include <string>
 #include <tuple>
@@ -42,23 +39,7 @@ void TBase::Calcul()
     const optics::Inputs inputs{Format->currentIndex(), Focale->currentIndex(), Ouverture->currentIndex(),
         CalculCoC->itemIndex(), textOf(FocDiff), textOf(FrmH), textOf(FrmV), textOf(CConf), textOf(TaillePhS),
         textOf(CoeffPhS), textOf(Distance)};
-    const optics::Catalogues catalogues{LargeurCapteur, HauteurCapteur, DiagCapteur, ValeurFocale, ValeurOuverture,
-        IndexAutreFormat, Index24x36, Focale->count() - 1};
-    const auto other = static_cast<std::size_t>(IndexAutreFormat);
-    optics::State state{FocaleMm, CercleMm, HyperM, DistanceM, LoinM, ProcheM, LargeurCapteur[other],
-        HauteurCapteur[other], DiagCapteur[other]};
-
-    const optics::Outcome outcome = optics::compute(inputs, catalogues, state);
-
-    FocaleMm = state.focalMm;
-    CercleMm = state.circleMm;
-    HyperM = state.hyperfocalM;
-    DistanceM = state.distanceM;
-    LoinM = state.farM;
-    ProcheM = state.nearM;
-    LargeurCapteur[other] = state.otherWidth;
-    HauteurCapteur[other] = state.otherHeight;
-    DiagCapteur[other] = state.otherDiagonal;
+    const optics::Outcome outcome = calculator.compute(inputs);
 
     // A box without a text, in a failed zone or not reached before its failure,
     // is emptied, so that no result of earlier inputs passes for a current one.
