@@ -4,6 +4,7 @@
 #include "window/announcement.h"
 #include "window/base.h"
 #include "window/failure_description.h"
+#include "window/hyperfocal_note.h"
 
 #include <string>
 #include <tuple>
@@ -46,15 +47,13 @@ void TBase::Calcul()
     const auto boxes = resultBoxes();
     static_assert(std::tuple_size_v<decltype(boxes)> == optics::ResultCount);
     // Screen readers hear why a box is empty, and which input is at fault.
-    QString hyperfocalNote = Label12->text();
-    hyperfocalNote.remove(0, hyperfocalNote.indexOf(QLatin1Char(' ')) + 1);
     const QString failure = failureDescription(outcome.faulty);
     bool anyEmptied = false;
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         if (const auto& text = outcome.texts[i]) {
             showText(boxes[i], QString::fromStdString(*text));
             boxes[i]->setBackground(clCream);
-            setAccessibleDescriptionIfChanged(boxes[i], i == optics::Hyperfocal ? hyperfocalNote : QString());
+            setAccessibleDescriptionIfChanged(boxes[i], i == optics::Hyperfocal ? kHyperfocalNote : QString());
         } else {
             showText(boxes[i], QString());
             anyEmptied = true;

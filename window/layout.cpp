@@ -6,6 +6,7 @@
 #include "look/valdef_picture.h"
 #include "look/window_icon.h"
 #include "window/base.h"
+#include "window/hyperfocal_note.h"
 
 #include "optics/catalogues.h"
 
@@ -184,9 +185,7 @@ void TBase::buildResults()
     Label9 = place("Label9", new TLabel(QStringLiteral("Cercle de confusion :"), group), 9, 159, 117, 16);
     Label10 = place("Label10", new TLabel(QStringLiteral("Focale équivalente en 24/36 :"), group), 9, 196, 161, 16);
     Label11 = place("Label11", new TLabel(QStringLiteral("Vitesse min pour éviter le flou :"), group), 9, 219, 168, 16);
-    Label12 = place("Label12",
-        new TLabel(QStringLiteral("* plan net le plus proche pour une mise au point à l'infini."), group), 4, 247, 311,
-        16);
+    Label12 = place("Label12", new TLabel(QStringLiteral("* ") + kHyperfocalNote, group), 4, 247, 311, 16);
     setTextColour(Label12, kPurple);
 
     HyperFoc = place("HyperFoc", resultBox(group, QStringLiteral("Hyperfocale")), 150, 6, 80, 23);
