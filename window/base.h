@@ -2,6 +2,7 @@
 // sequences, its handlers, the catalogues and the depth-of-field computation.
 #pragma once
 
+#include "optics/calculator.h"
 #include "settings_file/store.h"
 #include "window/controls.h"
 #include "window/group_boxes.h"
@@ -95,22 +96,28 @@ public:
     // settings were saved.
     bool FinDeSession();
 
-    // Catalogues, one element per entry of their choice box.
-    std::vector<long double> LargeurCapteur;
-    std::vector<long double> HauteurCapteur;
-    std::vector<long double> DiagCapteur;
-    std::vector<long double> ValeurFocale;
-    std::vector<long double> ValeurOuverture;
-    int IndexAutreFormat = 0;
-    int Index24x36 = 0;
+private:
+    // The computation, its catalogues and what it carries over; the window
+    // hands it the inputs and shows what comes back.
+    optics::Calculator calculator;
 
-    // Last computed quantities; they carry over from one computation to the next.
-    long double FocaleMm = 0;
-    long double CercleMm = 0;
-    long double HyperM = 0;
-    long double DistanceM = 0;
-    long double LoinM = 0;
-    long double ProcheM = 0;
+public:
+    // The calculator's catalogues, one element per entry of their choice box.
+    std::vector<long double>& LargeurCapteur = calculator.catalogues.widths;
+    std::vector<long double>& HauteurCapteur = calculator.catalogues.heights;
+    std::vector<long double>& DiagCapteur = calculator.catalogues.diagonals;
+    std::vector<long double>& ValeurFocale = calculator.catalogues.focals;
+    std::vector<long double>& ValeurOuverture = calculator.catalogues.apertures;
+    int& IndexAutreFormat = calculator.catalogues.otherFormatIndex;
+    int& Index24x36 = calculator.catalogues.fullFrameIndex;
+
+    // What the calculator carries over from one computation to the next.
+    long double& FocaleMm = calculator.carried.focalMm;
+    long double& CercleMm = calculator.carried.circleMm;
+    long double& HyperM = calculator.carried.hyperfocalM;
+    long double& DistanceM = calculator.carried.distanceM;
+    long double& LoinM = calculator.carried.farM;
+    long double& ProcheM = calculator.carried.nearM;
 
     // The ten result boxes.
     std::array<TEdit*, 10> resultBoxes() const;

@@ -1,12 +1,10 @@
-// The depth-of-field computation on the window's inputs: the optics work out
-// the quantities and their texts, the window keeps the quantities and shows the
-// texts.
+// The depth-of-field computation on the window's inputs: the calculator works
+// out the quantities and their texts, the window shows the texts.
 #include "window/accessibility.h"
 #include "window/announcement.h"
 #include "window/base.h"
 #include "window/failure_description.h"
-
-#include "optics/optics.h"
+#include "window/hyperfocal_note.h"
 
 #include <string>
 #include <tuple>
@@ -42,38 +40,20 @@ void TBase::Calcul()
     const optics::Inputs inputs{Format->currentIndex(), Focale->currentIndex(), Ouverture->currentIndex(),
         CalculCoC->itemIndex(), textOf(FocDiff), textOf(FrmH), textOf(FrmV), textOf(CConf), textOf(TaillePhS),
         textOf(CoeffPhS), textOf(Distance)};
-    const optics::Catalogues catalogues{LargeurCapteur, HauteurCapteur, DiagCapteur, ValeurFocale, ValeurOuverture,
-        IndexAutreFormat, Index24x36, Focale->count() - 1};
-    const auto other = static_cast<std::size_t>(IndexAutreFormat);
-    optics::State state{FocaleMm, CercleMm, HyperM, DistanceM, LoinM, ProcheM, LargeurCapteur[other],
-        HauteurCapteur[other], DiagCapteur[other]};
-
-    const optics::Outcome outcome = optics::compute(inputs, catalogues, state);
-
-    FocaleMm = state.focalMm;
-    CercleMm = state.circleMm;
-    HyperM = state.hyperfocalM;
-    DistanceM = state.distanceM;
-    LoinM = state.farM;
-    ProcheM = state.nearM;
-    LargeurCapteur[other] = state.otherWidth;
-    HauteurCapteur[other] = state.otherHeight;
-    DiagCapteur[other] = state.otherDiagonal;
+    const optics::Outcome outcome = calculator.compute(inputs);
 
     // A box without a text, in a failed zone or not reached before its failure,
     // is emptied, so that no result of earlier inputs passes for a current one.
     const auto boxes = resultBoxes();
     static_assert(std::tuple_size_v<decltype(boxes)> == optics::ResultCount);
     // Screen readers hear why a box is empty, and which input is at fault.
-    QString hyperfocalNote = Label12->text();
-    hyperfocalNote.remove(0, hyperfocalNote.indexOf(QLatin1Char(' ')) + 1);
     const QString failure = failureDescription(outcome.faulty);
     bool anyEmptied = false;
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         if (const auto& text = outcome.texts[i]) {
             showText(boxes[i], QString::fromStdString(*text));
             boxes[i]->setBackground(clCream);
-            setAccessibleDescriptionIfChanged(boxes[i], i == optics::Hyperfocal ? hyperfocalNote : QString());
+            setAccessibleDescriptionIfChanged(boxes[i], i == optics::Hyperfocal ? kHyperfocalNote : QString());
         } else {
             showText(boxes[i], QString());
             anyEmptied = true;

@@ -7,6 +7,7 @@
 #include "look/window_icon.h"
 #include "window/base.h"
 #include "window/designed_places.h"
+#include "window/hyperfocal_note.h"
 #include "window/stored_controls.h"
 
 #include "optics/catalogues.h"
@@ -205,8 +206,7 @@ void TBase::buildResults()
     Label9 = place("Label9", new TLabel(QStringLiteral("Cercle de confusion :"), group));
     Label10 = place("Label10", new TLabel(QStringLiteral("Focale équivalente en 24/36 :"), group));
     Label11 = place("Label11", new TLabel(QStringLiteral("Vitesse min pour éviter le flou :"), group));
-    Label12 = place(
-        "Label12", new TLabel(QStringLiteral("* plan net le plus proche pour une mise au point à l'infini."), group));
+    Label12 = place("Label12", new TLabel(QStringLiteral("* ") + kHyperfocalNote, group));
     setTextColour(Label12, kPurple);
 
     HyperFoc = place("HyperFoc", resultBox(group, QStringLiteral("Hyperfocale")));

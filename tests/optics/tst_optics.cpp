@@ -2,8 +2,9 @@
 // failure zones and what each leaves, the quantities that carry over to the
 // next computation, and the checked arithmetic under it all.
 #include "numbers/numbers.h"
+#include "optics/calculator.h"
+#include "optics/catalogues.h"
 #include "optics/checked_real.h"
-#include "optics/optics.h"
 #include "tests/support/worked_example.h"
 
 #include <QTest>
@@ -18,33 +19,20 @@
 
 namespace {
 
-// A catalogue of a few of the window's entries, each list's typed entry last,
-// and the names by which the cases choose them.
-const QStringList kFormatNames{"6,6x8,8", "24x36", "autre"};
-const long double kWidths[] = {8.8L, 36.0L, 0};
-const long double kHeights[] = {6.6L, 24.0L, 0};
-const long double kDiagonals[] = {std::sqrt(8.8L * 8.8L + 6.6L * 6.6L), std::sqrt(36.0L * 36.0L + 24.0L * 24.0L), 0};
-const QStringList kFocalNames{"15", "35", "50", "400", "autre"};
-const long double kFocals[] = {15.0L, 35.0L, 50.0L, 400.0L, 0};
-const QStringList kApertureNames{"1", "5,6", "8"};
-const long double kApertures[] = {1.0L, 5.6L, 8.0L};
-const QStringList kModeNames{"calculé", "imposé", "photosite"};
-
-const optics::Catalogues kCatalogues{.widths = kWidths,
-    .heights = kHeights,
-    .diagonals = kDiagonals,
-    .focals = kFocals,
-    .apertures = kApertures,
-    .otherFormatIndex = 2,
-    .fullFrameIndex = 1,
-    .otherFocalIndex = 4};
+// The names by which the cases choose a few of the catalogues' entries.
+const std::map<QString, int> kFormatNames{
+    {"6,6x8,8", 6}, {"24x36", optics::kFullFrameIndex}, {"autre", optics::kOtherFormatIndex}};
+const std::map<QString, int> kFocalNames{
+    {"15", 5}, {"35", 10}, {"50", 11}, {"400", 20}, {"autre", optics::kOtherFocalIndex}};
+const std::map<QString, int> kApertureNames{{"1", 0}, {"5,6", 5}, {"8", 6}};
+const std::map<QString, int> kModeNames{{"calculé", 0}, {"imposé", 1}, {"photosite", 2}};
 
 // The defaults (24 x 36, 50 mm, F/5,6, computed circle, 10 m), then
 // "name=value" changes: an entry by its name above or "aucun", a text as typed.
 optics::Inputs inputsWith(const QStringList& changes)
 {
     using optics::Inputs;
-    static const std::map<QString, std::pair<int Inputs::*, const QStringList*>> entries{
+    static const std::map<QString, std::pair<int Inputs::*, const std::map<QString, int>*>> entries{
         {"format", {&Inputs::format, &kFormatNames}},
         {"focal", {&Inputs::focal, &kFocalNames}},
         {"aperture", {&Inputs::aperture, &kApertureNames}},
@@ -60,9 +48,9 @@ optics::Inputs inputsWith(const QStringList& changes)
         {"distance", &Inputs::distance},
     };
     Inputs in;
-    in.format = 1;
-    in.focal = 2;
-    in.aperture = 1;
+    in.format = optics::kFullFrameIndex;
+    in.focal = kFocalNames.at("50");
+    in.aperture = kApertureNames.at("5,6");
     in.circleMode = 0;
     in.photositeFactor = "1.5";
     in.distance = "10";
@@ -74,43 +62,61 @@ optics::Inputs inputsWith(const QStringList& changes)
             in.*text->second = value.toStdString();
         } else {
             const auto& [member, names] = entries.at(name);
-            if (value != QLatin1String("aucun") && !names->contains(value))
+            if (value == QLatin1String("aucun"))
+                in.*member = -1;
+            else if (const auto entry = names->find(value); entry != names->end())
+                in.*member = entry->second;
+            else
                 qFatal("no entry %s in %s", qPrintable(value), qPrintable(name));
-            in.*member = names->indexOf(value);
         }
     }
     return in;
 }
 
-// What the computations before left: values that none here gives, so that
-// those it changes show.
-const optics::State kEarlier{.focalMm = 1.5L,
-    .circleMm = 0.05L,
-    .hyperfocalM = 2.5L,
-    .distanceM = 3.5L,
-    .farM = 4.5L,
-    .nearM = 5.5L,
-    .otherWidth = 6.5L,
-    .otherHeight = 7.5L,
-    .otherDiagonal = 8.5L};
+// The catalogues as the window builds them, and what the computations before
+// left: values that none here gives, so that those it changes show. The other
+// format's sides and diagonal are in its slot.
+optics::Calculator earlier()
+{
+    optics::Calculator calculator;
+    calculator.sizeFormatCatalogue(int(std::size(optics::kFormats)));
+    calculator.buildCatalogues();
+    calculator.carried = {
+        .focalMm = 1.5L, .circleMm = 0.05L, .hyperfocalM = 2.5L, .distanceM = 3.5L, .farM = 4.5L, .nearM = 5.5L};
+    calculator.catalogues.widths[optics::kOtherFormatIndex] = 6.5L;
+    calculator.catalogues.heights[optics::kOtherFormatIndex] = 7.5L;
+    calculator.catalogues.diagonals[optics::kOtherFormatIndex] = 8.5L;
+    return calculator;
+}
+const optics::Calculator kEarlier = earlier();
 
-const std::vector<std::pair<QString, long double optics::State::*>> kQuantities{
-    {"focalMm", &optics::State::focalMm},
-    {"circleMm", &optics::State::circleMm},
-    {"hyperfocalM", &optics::State::hyperfocalM},
-    {"distanceM", &optics::State::distanceM},
-    {"farM", &optics::State::farM},
-    {"nearM", &optics::State::nearM},
-    {"otherWidth", &optics::State::otherWidth},
-    {"otherHeight", &optics::State::otherHeight},
-    {"otherDiagonal", &optics::State::otherDiagonal},
+const std::pair<QString, long double optics::Carried::*> kCarried[] = {
+    {"focalMm", &optics::Carried::focalMm},
+    {"circleMm", &optics::Carried::circleMm},
+    {"hyperfocalM", &optics::Carried::hyperfocalM},
+    {"distanceM", &optics::Carried::distanceM},
+    {"farM", &optics::Carried::farM},
+    {"nearM", &optics::Carried::nearM},
+};
+const std::pair<QString, std::vector<long double> optics::Catalogues::*> kOtherFormatSlot[] = {
+    {"otherWidth", &optics::Catalogues::widths},
+    {"otherHeight", &optics::Catalogues::heights},
+    {"otherDiagonal", &optics::Catalogues::diagonals},
 };
 
-QStringList changedQuantities(const optics::State& state)
+long double otherFormatSide(const optics::Calculator& calculator, std::vector<long double> optics::Catalogues::*side)
+{
+    return (calculator.catalogues.*side)[optics::kOtherFormatIndex];
+}
+
+QStringList changedQuantities(const optics::Calculator& calculator)
 {
     QStringList changed;
-    for (const auto& [name, quantity] : kQuantities)
-        if (state.*quantity != kEarlier.*quantity)
+    for (const auto& [name, quantity] : kCarried)
+        if (calculator.carried.*quantity != kEarlier.carried.*quantity)
+            changed << name;
+    for (const auto& [name, side] : kOtherFormatSlot)
+        if (otherFormatSide(calculator, side) != otherFormatSide(kEarlier, side))
             changed << name;
     return changed;
 }
@@ -149,13 +155,13 @@ QStringList onlyShown(const QStringList& pairs)
 
 struct Run {
     optics::Outcome outcome;
-    optics::State state;
+    optics::Calculator calculator;
 };
 
 Run computed(const QStringList& changes)
 {
     Run run{{}, kEarlier};
-    run.outcome = optics::compute(inputsWith(changes), kCatalogues, run.state);
+    run.outcome = run.calculator.compute(inputsWith(changes));
     return run;
 }
 
@@ -211,7 +217,7 @@ void OpticsTest::workedExample()
     const Run run = computed(changes);
     QCOMPARE(shown(run.outcome), texts);
     QCOMPARE(run.outcome.failed, optics::Zone::None);
-    QCOMPARE(changedQuantities(run.state),
+    QCOMPARE(changedQuantities(run.calculator),
         (QStringList{"focalMm", "circleMm", "hyperfocalM", "distanceM", "farM", "nearM"}));
 }
 
@@ -243,18 +249,18 @@ void OpticsTest::farLimit()
     QVERIFY2(!texts.contains(kNone), qPrintable(texts.join(" | ")));
     if (distMax.isEmpty()) {
         QVERIFY(texts[optics::FarLimit].endsWith(" m"));
-        QVERIFY(run.state.farM > run.state.distanceM);
+        QVERIFY(run.calculator.carried.farM > run.calculator.carried.distanceM);
     } else {
         QCOMPARE(texts[optics::FarLimit], distMax);
         // No far limit is worked out at infinity.
         if (distMax == QLatin1String("Infini"))
-            QVERIFY(run.state.farM == kEarlier.farM);
+            QVERIFY(run.calculator.carried.farM == kEarlier.carried.farM);
     }
     if (profchamp.isEmpty())
         QVERIFY(texts[optics::DepthOfField].endsWith(" m"));
     else
         QCOMPARE(texts[optics::DepthOfField], profchamp);
-    QVERIFY(run.state.nearM < run.state.distanceM);
+    QVERIFY(run.calculator.carried.nearM < run.calculator.carried.distanceM);
 }
 
 void OpticsTest::resultText_data()
@@ -262,8 +268,9 @@ void OpticsTest::resultText_data()
     QTest::addColumn<QStringList>("changes");
     QTest::addColumn<int>("result");
     QTest::addColumn<QString>("expected"); // empty: zone A fails there, no text
-    const auto row = [](const char* name, const QStringList& changes, optics::Result result,
-                         const QString& expected) { QTest::newRow(name) << changes << int(result) << expected; };
+    const auto row = [](const char* name, const QStringList& changes, optics::Result result, const QString& expected) {
+        QTest::newRow(name) << changes << int(result) << expected;
+    };
     // Near ties, where a constant in double precision (0.00003 or 1.1) or
     // rounding half away from zero would show one more.
     row("15 mm", {"focal=15"}, optics::SlowestShutter, "1/16 s");
@@ -351,7 +358,7 @@ void OpticsTest::zoneAFailure()
     QCOMPARE(run.outcome.failed, optics::Zone::A);
     QCOMPARE(run.outcome.faulty, faulty);
     QCOMPARE(shown(run.outcome), onlyShown(written));
-    QCOMPARE(changedQuantities(run.state), updated);
+    QCOMPARE(changedQuantities(run.calculator), updated);
 }
 
 void OpticsTest::zoneBFailure_data()
@@ -387,7 +394,7 @@ void OpticsTest::zoneBFailure()
     const Run run = computed(changes);
     QCOMPARE(run.outcome.failed, optics::Zone::B);
     QCOMPARE(run.outcome.faulty, faulty);
-    QCOMPARE(changedQuantities(run.state), updated);
+    QCOMPARE(changedQuantities(run.calculator), updated);
 
     // Zone A shows what it shows with a good distance; the distance results go.
     QStringList expected = shown(computed(changes + QStringList{"distance=10"}).outcome);
@@ -402,7 +409,7 @@ void OpticsTest::photositeCircle()
     const Run run = computed({"mode=photosite", "photositeSize=0.0043", "photositeFactor=1.5"});
     // The product lies just below 0.00645 and still shows 0.0065.
     QCOMPARE(shown(run.outcome.texts[optics::Circle]), QStringLiteral("0.0065 mm"));
-    QVERIFY(run.state.circleMm == 0.0043L * 1.5L);
+    QVERIFY(run.calculator.carried.circleMm == 0.0043L * 1.5L);
 }
 
 void OpticsTest::otherFormatLikeTheFullFrame()
@@ -410,9 +417,10 @@ void OpticsTest::otherFormatLikeTheFullFrame()
     const Run fullFrame = computed({});
     const Run other = computed({"format=autre", "typedWidth=36", "typedHeight=24"});
     QCOMPARE(shown(other.outcome), shown(fullFrame.outcome));
-    QVERIFY(other.state.otherWidth == 36.0L);
-    QVERIFY(other.state.otherHeight == 24.0L);
-    QVERIFY(other.state.otherDiagonal == kDiagonals[1]);
+    const optics::Catalogues& catalogues = other.calculator.catalogues;
+    QVERIFY(catalogues.widths[optics::kOtherFormatIndex] == 36.0L);
+    QVERIFY(catalogues.heights[optics::kOtherFormatIndex] == 24.0L);
+    QVERIFY(catalogues.diagonals[optics::kOtherFormatIndex] == catalogues.diagonals[optics::kFullFrameIndex]);
 }
 
 void OpticsTest::noModeKeepsThePreviousCircle()
@@ -420,7 +428,7 @@ void OpticsTest::noModeKeepsThePreviousCircle()
     const Run run = computed({"mode=aucun", "imposedCircle=pas lu"});
     QCOMPARE(shown(run.outcome.texts[optics::Circle]), QStringLiteral("0.0500 mm"));
     QCOMPARE(shown(run.outcome.texts[optics::Hyperfocal]), QStringLiteral("8.92 m")); // 2500 / (5.6 x 1000 x 0.05)
-    QVERIFY(run.state.circleMm == kEarlier.circleMm);
+    QVERIFY(run.calculator.carried.circleMm == kEarlier.carried.circleMm);
 }
 
 void OpticsTest::checkedArithmetic()

@@ -1,25 +1,18 @@
 // The optics of a depth-of-field calculator, with the window's failure rules:
 // an input that is not a positive number, or a step whose result is not a
 // finite number or an integer beyond 64 bits, fails its zone. Number texts are
-// read with the program's own reading, which has its own tests.
+// read with the program's own reading, and the catalogues' numbers taken from
+// the program's tables, which have their own tests.
 #include "expected_results.h"
 
 #include "numbers/numbers.h"
+#include "optics/catalogues.h"
 
 #include <cmath>
 #include <cstdint>
 #include <string>
 
 namespace {
-
-// Formats 0 to 11 (width, height in mm), focal lengths 0 to 20 (mm), f-numbers.
-constexpr long double kWidths[] = {4.5L, 4.8L, 5.3L, 5.5L, 6.4L, 7.2L, 8.8L, 22.7L, 36.0L, 60.0L, 60.0L, 90.0L};
-constexpr long double kHeights[] = {3.4L, 3.8L, 4.0L, 4.2L, 4.8L, 5.3L, 6.6L, 15.1L, 24.0L, 45.0L, 60.0L, 60.0L};
-constexpr long double kFocals[] = {
-    3, 5, 7, 10, 12, 15, 18, 20, 24, 28, 35, 50, 70, 85, 100, 135, 150, 180, 210, 300, 400};
-constexpr long double kApertures[] = {1.0L, 1.4L, 2.0L, 2.8L, 4.0L, 5.6L, 8.0L, 11.0L, 16.0L, 22.0L, 32.0L};
-constexpr int kOtherFormat = 12;
-constexpr int kOtherFocal = 21;
 
 struct Failed { };
 
@@ -89,17 +82,19 @@ Expected expectedResults(const SweepInputs& in)
 {
     Expected e;
     auto& box = e.boxes;
-    const long double diag24x36 = std::sqrt(36.0L * 36.0L + 24.0L * 24.0L);
+    const optics::FormatEntry& fullFrame = optics::kFormats[optics::kFullFrameIndex];
+    const long double diag24x36 = std::sqrt(fullFrame.width * fullFrame.width + fullFrame.height * fullFrame.height);
     try {
-        const long double f = in.focal == kOtherFocal ? positive(in.focDiff) : kFocals[in.focal];
+        const long double f =
+            in.focal == optics::kOtherFocalIndex ? positive(in.focDiff) : optics::kFocals[in.focal].mm;
         long double width = 0;
         long double height = 0;
-        if (in.format == kOtherFormat) {
+        if (in.format == optics::kOtherFormatIndex) {
             width = positive(in.frmH);
             height = positive(in.frmV);
         } else {
-            width = kWidths[in.format];
-            height = kHeights[in.format];
+            width = optics::kFormats[in.format].width;
+            height = optics::kFormats[in.format].height;
         }
         const long double diag = finite(std::sqrt(finite(finite(width * width) + finite(height * height))));
 
@@ -122,7 +117,8 @@ Expected expectedResults(const SweepInputs& in)
                                            : exact(integer(rounded(finite(1.0L / time))) + " s");
         box[CercleConf] = fixed(circle, 4, " mm");
 
-        const long double hyper = finite(finite(f * f) / finite(finite(kApertures[in.aperture] * 1000.0L) * circle));
+        const long double hyper =
+            finite(finite(f * f) / finite(finite(optics::kApertures[in.aperture].fNumber * 1000.0L) * circle));
         box[HyperFoc] = cut(hyper, 3, " m");
         e.hyperM = hyper;
         const long double focalM = finite(f / 1000.0L);

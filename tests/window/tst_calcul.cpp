@@ -8,9 +8,12 @@
 #include "tests/support/worked_example.h"
 #include "window/base.h"
 
+#include "optics/catalogues.h"
+
 #include <QTest>
 
 #include <cmath>
+#include <iterator>
 #include <map>
 
 namespace {
@@ -67,25 +70,33 @@ private:
 void CalculTest::catalogues()
 {
     TBase& w = *w_;
-    QCOMPARE(w.IndexAutreFormat, 12);
-    QCOMPARE(w.Index24x36, 8);
+    QCOMPARE(w.IndexAutreFormat, optics::kOtherFormatIndex);
+    QCOMPARE(w.IndexAutreFormat, w.Format->count() - 1);
+    QCOMPARE(w.Index24x36, optics::kFullFrameIndex);
     QCOMPARE(int(w.LargeurCapteur.size()), w.Format->count());
-    QCOMPARE(int(w.HauteurCapteur.size()), 13);
-    QCOMPARE(int(w.DiagCapteur.size()), 13);
+    QCOMPARE(int(w.HauteurCapteur.size()), w.Format->count());
+    QCOMPARE(int(w.DiagCapteur.size()), w.Format->count());
     QCOMPARE(int(w.ValeurFocale.size()), w.Focale->count());
     QCOMPARE(int(w.ValeurOuverture.size()), w.Ouverture->count());
+    // Every number as the tables give it, in extended precision; the typed
+    // entries have none and stay 0.
+    for (std::size_t i = 0; i < std::size(optics::kFormats); ++i) {
+        const long double width = optics::kFormats[i].width;
+        const long double height = optics::kFormats[i].height;
+        QVERIFY(w.LargeurCapteur[i] == width);
+        QVERIFY(w.HauteurCapteur[i] == height);
+        QVERIFY(w.DiagCapteur[i] == std::sqrt(width * width + height * height));
+    }
+    QVERIFY(w.DiagCapteur[optics::kOtherFormatIndex] == 0.0L);
+    for (std::size_t i = 0; i < std::size(optics::kFocals); ++i)
+        QVERIFY(w.ValeurFocale[i] == optics::kFocals[i].mm);
+    QVERIFY(w.ValeurFocale[optics::kOtherFocalIndex] == 0.0L);
+    for (std::size_t i = 0; i < std::size(optics::kApertures); ++i)
+        QVERIFY(w.ValeurOuverture[i] == optics::kApertures[i].fNumber);
+    // Diagonals that extended precision gets exactly.
     QVERIFY(w.DiagCapteur[8] == std::sqrt(1872.0L));
     QVERIFY(w.DiagCapteur[4] == 8.0L);
     QVERIFY(w.DiagCapteur[6] == 11.0L);
-    // The typed entries are not in the catalogues.
-    QVERIFY(w.DiagCapteur[12] == 0.0L);
-    QVERIFY(w.ValeurFocale[21] == 0.0L);
-    // Nominal values in extended precision, not double ones.
-    QVERIFY(w.ValeurOuverture[1] == 1.4L);
-    QVERIFY(w.ValeurOuverture[5] == 5.6L);
-    QVERIFY(w.LargeurCapteur[7] == 22.7L);
-    QVERIFY(w.HauteurCapteur[7] == 15.1L);
-    QVERIFY(w.ValeurFocale[20] == 400.0L);
 }
 
 void CalculTest::creationShowsTheResultsOfTheDefaults()
@@ -109,9 +120,10 @@ void CalculTest::zoneAFailureEmptiesEveryResultNotWritten_data()
     QTest::addColumn<QStringList>("written"); // "Box=text" shown by this run
 
     QTest::newRow("other focal empty: nothing written")
-        << 8 << 21 << 5 << 0 << QStringList{"FocDiff="} << QStringList{};
+        << optics::kFullFrameIndex << optics::kOtherFocalIndex << 5 << 0 << QStringList{"FocDiff="} << QStringList{};
     QTest::newRow("no aperture selected: three written")
-        << 8 << 11 << -1 << 0 << QStringList{} << workedExampleShown({"FocEquival", "VitesseMin", "CercleConf"});
+        << optics::kFullFrameIndex << 11 << -1 << 0 << QStringList{}
+        << workedExampleShown({"FocEquival", "VitesseMin", "CercleConf"});
 }
 
 void CalculTest::zoneAFailureEmptiesEveryResultNotWritten()
@@ -177,7 +189,7 @@ void CalculTest::zoneBFailureEmptiesTheDistanceResults()
 void CalculTest::nextComputationResetsEveryBackground()
 {
     TBase& w = *w_;
-    w.Focale->select(21);
+    w.Focale->select(optics::kOtherFocalIndex);
     w.Calcul(); // FocDiff empty: zone A fails
     QCOMPARE(w.VitesseMin->background(), clFailedZone);
     QCOMPARE(w.Gr->background(), clFailedZone);
@@ -192,13 +204,15 @@ void CalculTest::nextComputationResetsEveryBackground()
 void CalculTest::otherFormatGoesToItsSlot()
 {
     TBase& w = *w_;
-    w.Format->select(12);
+    constexpr int other = optics::kOtherFormatIndex;
+    constexpr int fullFrame = optics::kFullFrameIndex;
+    w.Format->select(other);
     w.FrmH->setText(QStringLiteral("36"));
     w.FrmV->setText(QStringLiteral("24"));
     w.Calcul();
-    QVERIFY(w.LargeurCapteur[12] == 36.0L);
-    QVERIFY(w.HauteurCapteur[12] == 24.0L);
-    QVERIFY(w.DiagCapteur[12] == w.DiagCapteur[8]);
+    QVERIFY(w.LargeurCapteur[other] == 36.0L);
+    QVERIFY(w.HauteurCapteur[other] == 24.0L);
+    QVERIFY(w.DiagCapteur[other] == w.DiagCapteur[fullFrame]);
 
     // The width is kept as soon as it is read, though the height fails. (Each
     // text computes as it changes: the height goes first.)
@@ -206,12 +220,12 @@ void CalculTest::otherFormatGoesToItsSlot()
     w.FrmH->setText(QStringLiteral("30"));
     w.Calcul();
     QCOMPARE(w.FocEquival->background(), clFailedZone);
-    QVERIFY(w.LargeurCapteur[12] == 30.0L);
-    QVERIFY(w.HauteurCapteur[12] == 24.0L);
-    QVERIFY(w.DiagCapteur[12] == w.DiagCapteur[8]);
+    QVERIFY(w.LargeurCapteur[other] == 30.0L);
+    QVERIFY(w.HauteurCapteur[other] == 24.0L);
+    QVERIFY(w.DiagCapteur[other] == w.DiagCapteur[fullFrame]);
     // The full frame's own entry stays as it is.
-    QVERIFY(w.LargeurCapteur[8] == 36.0L);
-    QVERIFY(w.HauteurCapteur[8] == 24.0L);
+    QVERIFY(w.LargeurCapteur[fullFrame] == optics::kFormats[fullFrame].width);
+    QVERIFY(w.HauteurCapteur[fullFrame] == optics::kFormats[fullFrame].height);
 }
 
 void CalculTest::noModeKeepsThePreviousCircle()
