@@ -13,6 +13,8 @@
 #include "window/base.h"
 #include "window/designed_places.h"
 
+#include "optics/catalogues.h"
+
 #include <QFontMetrics>
 #include <QImage>
 #include <QRadioButton>
@@ -403,16 +405,17 @@ void LayoutTest::listEntries()
             texts << box->itemText(i);
         return texts;
     };
-    QCOMPARE(entries(w.Format),
-        (QStringList{"3,4 x 4,5 mm (1/3,2 \"]", "3,8 x 4,8 mm [1/3 \"]", "4,0x 5,3 mm [1/2,7 \"]",
-            "4,2 x 5,5 mm [1/2,5 \"]", "4,8 x 6,4 mm [1/2 \"]", "5,3 x 7,2 mm [1/1,8 \"]", "6,6 x 8,8 mm [2/3 \"]",
-            "15,1 x 22,7 [APS]", "24 x 36 mm [35 mm]", "4,5 x 6 cm", "6 x 6 cm", "6 x 9 cm", "Autre Format (mm)"}));
-    QCOMPARE(entries(w.Focale),
-        (QStringList{"3 mm", "5 mm", "7 mm", "10 mm", "12 mm", "15 mm", "18 mm", "20 mm", "24 mm", "28 mm", "35 mm",
-            "50 mm", "70 mm", "85 mm", "100 mm", "135 mm", "150 mm", "180 mm", "210 mm", "300 mm", "400 mm",
-            "Autre focale"}));
-    QCOMPARE(entries(w.Ouverture),
-        (QStringList{"F/1", "F/1,4", "F/2", "F/2,8", "F/4", "F/5,6", "F/8", "F/11", "F/16", "F/22", "F/32"}));
+    // The lists show the catalogues' labels, in their order (tst_catalogues
+    // checks the labels themselves).
+    const auto labels = [](const auto& catalogue) {
+        QStringList texts;
+        for (const auto& entry : catalogue)
+            texts << QString::fromUtf8(entry.label);
+        return texts;
+    };
+    QCOMPARE(entries(w.Format), labels(optics::kFormats));
+    QCOMPARE(entries(w.Focale), labels(optics::kFocals));
+    QCOMPARE(entries(w.Ouverture), labels(optics::kApertures));
     QCOMPARE(w.Format->maxVisibleItems(), 9);
     QCOMPARE(w.Focale->maxVisibleItems(), 12);
     QCOMPARE(w.Ouverture->maxVisibleItems(), 11);
