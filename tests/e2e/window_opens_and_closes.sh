@@ -26,7 +26,10 @@ width="$(awk '/^ *Width:/ {print $2}' <<<"$info")"
 height="$(awk '/^ *Height:/ {print $2}' <<<"$info")"
 [ "$width" = 680 ] && [ "$height" = 348 ] || fail "client area is ${width} x ${height}, not 680 x 348"
 
-xdotool windowactivate --sync "$window" 2>/dev/null || true
+# Alt+F4 is the window manager's: on a busy machine it may map the window
+# before it manages and activates it, and a key sent then is lost.
+within 100 sh -c "xprop -id $window _NET_FRAME_EXTENTS | grep -q =" || fail "window not managed"
+timeout 10 xdotool windowactivate --sync "$window" || fail "window not activated"
 xdotool key --clearmodifiers alt+F4
 within 100 sh -c "! kill -0 $program_pid" || fail "still running 10 s after Alt+F4"
 status=0
