@@ -16,8 +16,11 @@ constexpr bool defaultFits(const Line& line)
 {
     if (line.kind == Kind::BoxText)
         return !std::holds_alternative<int>(line.defaultValue);
-    const int* index = std::get_if<int>(&line.defaultValue);
-    return index && *index >= 0 && *index < line.limit;
+    // No get_if: GCC's sanitizers make its null check no constant expression.
+    if (!std::holds_alternative<int>(line.defaultValue))
+        return false;
+    const int index = std::get<int>(line.defaultValue);
+    return index >= 0 && index < line.limit;
 }
 static_assert(std::ranges::all_of(kLineTable, defaultFits));
 
