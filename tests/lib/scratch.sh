@@ -7,8 +7,11 @@ work="$(mktemp -d)"
 helpers=()
 program_pid=""
 
+# A script with more to end after the program and before the helpers (a
+# Wine server, say) defines end_first().
 cleanup() {
     if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
+    if declare -F end_first >/dev/null; then end_first; fi
     for pid in "${helpers[@]}"; do kill "$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
     rm -rf "$work"

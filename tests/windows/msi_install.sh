@@ -15,22 +15,9 @@ exe="$1"
 version="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
-work="$(mktemp -d)"
+source "$here/../lib/scratch.sh"
 prefix="$work/prefix"
-helpers=()
-
-cleanup() {
-    WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
-    for pid in "${helpers[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+end_first() { WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true; }
 
 for tool in wixl msiinfo lnkinfo xmllint; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/windows-deps installs it)"; exit 77; }

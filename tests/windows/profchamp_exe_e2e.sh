@@ -13,25 +13,11 @@ prefix="$2"
 shot="${3:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
 title='Profondeur de champ.   Ver 1.6'
-work="$(mktemp -d)"
-helpers=()
-program_pid=""
+source "$here/../lib/scratch.sh"
 marker="" # the xclip holding the clipboard's mark, if it still runs
-
-cleanup() {
-    if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
+end_first() {
     if [ -n "$marker" ]; then kill "$marker" 2>/dev/null || true; fi
     WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
-    for pid in "${helpers[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    [ -s "$work/program.log" ] && sed 's/^/program: /' "$work/program.log" >&2
-    exit 1
 }
 
 # within, start_desktop.
