@@ -1,5 +1,6 @@
 // The one window of the calculator: its controls, its creation and closing
-// sequences, its handlers, the catalogues and the depth-of-field computation.
+// sequences and its handlers; it hands the inputs to the calculator and to
+// the settings file's store, and shows what comes back.
 #pragma once
 
 #include "optics/calculator.h"
