@@ -16,8 +16,8 @@ import time
 # Nothing compiled is left in the source tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from program_runs import (RESTORED, SETTINGS, SKIP, Program, crlf, describe, missing_commands,  # noqa: E402
-                          report_problems)
+from program_runs import (RESTORED, SETTINGS, Program, cannot_run, crlf, describe, report_problems,  # noqa: E402
+                          skipped)
 
 # Mounts the file named first over UserCfg.txt, then runs the rest.
 NAMESPACE = ["unshare", "--mount", "--propagation", "private",
@@ -28,17 +28,14 @@ UNDERNEATH = b"le fichier sous le montage\n"
 def main():
     if len(sys.argv) != 2:
         raise SystemExit("usage: bind_mount.py PROFCHAMP")
-    reason = missing_commands("unshare", "mount")
-    if reason is None and os.geteuid() != 0:
-        reason = "a mount namespace with a bind mount needs root"
-    if reason is None:
+    def no_namespace():
         tried = subprocess.run(["unshare", "--mount", "--propagation", "private", "true"], capture_output=True,
                                text=True)
-        if tried.returncode != 0:
-            reason = f"no mount namespace: {tried.stderr.strip()}"
+        return f"no mount namespace: {tried.stderr.strip()}" if tried.returncode != 0 else None
+
+    reason = cannot_run(["unshare", "mount"], "a mount namespace with a bind mount needs root", no_namespace)
     if reason:
-        print(f"SKIP: {reason}")
-        return SKIP
+        return skipped(reason)
     program = Program(sys.argv[1])
     root = tempfile.mkdtemp(prefix="profchamp-bind-")
     started = time.monotonic()

@@ -32,8 +32,8 @@ import time
 # Nothing compiled is left in the source tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from program_runs import (BACKUP, RESTORED, SETTINGS, SKIP, Program, crlf, describe,  # noqa: E402
-                          missing_commands, print_outcome, report_problems)
+from program_runs import (BACKUP, RESTORED, SETTINGS, SKIP, Program, cannot_run, crlf, describe,  # noqa: E402
+                          print_outcome, report_problems, skipped)
 
 LINK = "UserCfg-lien.txt"
 # Restored in full and on LF lines: written back longer (CR LF).
@@ -277,16 +277,14 @@ class Cuts:
 def main():
     if len(sys.argv) != 2:
         raise SystemExit("usage: crash_images.py PROFCHAMP")
-    reason = missing_commands("strace", "mkfs.ext4", "fsck.ext4", "mount", "losetup")
-    if reason is None and os.geteuid() != 0:
-        reason = "loop mounts need root"
-    if reason is None:
+    def no_loop_device():
         probe = run_quiet(["losetup", "--find"])
-        if probe.returncode != 0:
-            reason = f"no loop device: {probe.stderr.strip()}"
+        return f"no loop device: {probe.stderr.strip()}" if probe.returncode != 0 else None
+
+    reason = cannot_run(["strace", "mkfs.ext4", "fsck.ext4", "mount", "losetup"], "loop mounts need root",
+                        no_loop_device)
     if reason:
-        print(f"SKIP: {reason}")
-        return SKIP
+        return skipped(reason)
     program = Program(sys.argv[1])
     root = tempfile.mkdtemp(prefix="profchamp-crash-")
     started = time.monotonic()

@@ -18,8 +18,8 @@ import time
 # Nothing compiled is left in the source tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from program_runs import (FAILURE_LINE, RESTORED, SETTINGS, SKIP, Program, User, describe, free_ids,  # noqa: E402
-                          missing_commands, run_cases)
+from program_runs import (FAILURE_LINE, RESTORED, SETTINGS, Program, User, cannot_run, describe, free_ids,  # noqa: E402
+                          run_cases, skipped)
 
 LOCKED = "verrouillé par un autre programme"
 # The save waits at most 3 s for the lock; starting and ending take the rest.
@@ -104,13 +104,9 @@ def one_case(program, root, kind, access, user, second_signal):
 def main():
     if len(sys.argv) != 2:
         raise SystemExit("usage: lock_holders.py PROFCHAMP")
-    if os.geteuid() != 0:
-        print("SKIP: another user's lock needs root (setpriv)")
-        return SKIP
-    reason = missing_commands("setpriv")
+    reason = cannot_run(["setpriv"], "another user's lock needs root (setpriv)")
     if reason:
-        print(f"SKIP: {reason}")
-        return SKIP
+        return skipped(reason)
     reader = User(free_ids(1)[0])
     program = Program(sys.argv[1])
     root = tempfile.mkdtemp(prefix="profchamp-locks-")

@@ -16,8 +16,8 @@ import tempfile
 # Nothing compiled is left in the source tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from program_runs import (BACKUP, SETTINGS, SKIP, Program, is_sanitized, missing_commands,  # noqa: E402
-                          report_problems, run_cases)
+from program_runs import (BACKUP, SETTINGS, Program, cannot_run, is_sanitized, report_problems, run_cases,  # noqa: E402
+                          skipped)
 
 # The program itself needs a few hundred MiB of address space; the file is
 # far larger than the cap leaves.
@@ -109,12 +109,14 @@ def one_case(program, root, size):
 def main():
     if len(sys.argv) != 2:
         raise SystemExit("usage: memory_cap.py PROFCHAMP")
-    reason = missing_commands("prlimit")
-    if reason is None and is_sanitized(sys.argv[1]):
-        reason = "a sanitizer build reserves more address space than any cap lets through"
+    def sanitized():
+        if is_sanitized(sys.argv[1]):
+            return "a sanitizer build reserves more address space than any cap lets through"
+        return None
+
+    reason = cannot_run(["prlimit"], probe=sanitized)
     if reason:
-        print(f"SKIP: {reason}")
-        return SKIP
+        return skipped(reason)
     program = Program(sys.argv[1])
     root = tempfile.mkdtemp(prefix="profchamp-memory-")
 

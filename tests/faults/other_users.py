@@ -17,8 +17,8 @@ import tempfile
 # Nothing compiled is left in the source tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from program_runs import (BACKUP, FAILURE_LINE, RESTORED, SETTINGS, SKIP, Program, User, describe,  # noqa: E402
-                          free_ids, missing_commands, report_problems, run_cases)
+from program_runs import (BACKUP, FAILURE_LINE, RESTORED, SETTINGS, Program, User, cannot_run, describe,  # noqa: E402
+                          free_ids, report_problems, run_cases, skipped)
 
 SECRET = b"secret: seul son proprietaire le lit\n"
 # Not restored in full (line 1 out of range, a 12th line): a backup is due.
@@ -134,12 +134,9 @@ class Scene:
 def main():
     if len(sys.argv) != 2:
         raise SystemExit("usage: other_users.py PROFCHAMP")
-    reason = missing_commands("setpriv")
-    if reason is None and os.geteuid() != 0:
-        reason = "acting as other users needs root"
+    reason = cannot_run(["setpriv"], "acting as other users needs root")
     if reason:
-        print(f"SKIP: {reason}")
-        return SKIP
+        return skipped(reason)
     user_id, other_id, team = free_ids(3)
     user = User(user_id, groups=(team,))
     other = User(other_id, groups=(team,))

@@ -119,6 +119,24 @@ def missing_commands(*names):
     return f"not installed: {', '.join(missing)}" if missing else None
 
 
+def cannot_run(commands, without_root=None, probe=None):
+    """The first reason this machine cannot run a test, or None: a command
+    not installed; `without_root`, said when the test needs root and does not
+    have it; what `probe` (asked last) returns."""
+    reason = missing_commands(*commands)
+    if reason is None and without_root and os.geteuid() != 0:
+        reason = without_root
+    if reason is None and probe:
+        reason = probe()
+    return reason
+
+
+def skipped(reason):
+    """Says why the test is skipped; returns the status that tells ctest."""
+    print(f"SKIP: {reason}")
+    return SKIP
+
+
 def is_sanitized(program_path):
     """A sanitizer build reserves terabytes of address space: no address
     space cap applies to it."""

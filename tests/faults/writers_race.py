@@ -19,8 +19,8 @@ import time
 # Nothing compiled is left in the source tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from program_runs import (RESTORED, SETTINGS, SKIP, TEMPORARY_PREFIX, Program, User, crlf, describe,  # noqa: E402
-                          free_ids, missing_commands, report_problems, run_cases)
+from program_runs import (RESTORED, SETTINGS, TEMPORARY_PREFIX, Program, User, cannot_run, crlf, describe,  # noqa: E402
+                          free_ids, report_problems, run_cases, skipped)
 
 # Calls only a save makes, and the lock: slowed, a save takes about a second.
 SLOWED = "pwrite64,fsync,fdatasync,ftruncate,rename,renameat,renameat2,fchmod,fchown,flock,unlink,unlinkat"
@@ -118,12 +118,9 @@ def race(program, root, number, first, offset, owner, writer):
 def main():
     if len(sys.argv) != 2:
         raise SystemExit("usage: writers_race.py PROFCHAMP")
-    reason = missing_commands("strace", "setpriv")
-    if reason is None and os.geteuid() != 0:
-        reason = "two other users need root (setpriv)"
+    reason = cannot_run(["strace", "setpriv"], "two other users need root (setpriv)")
     if reason:
-        print(f"SKIP: {reason}")
-        return SKIP
+        return skipped(reason)
     owner_id, writer_id = free_ids(2)
     owner, writer = User(owner_id), User(writer_id)
     program = Program(sys.argv[1])
