@@ -23,33 +23,23 @@ struct Catalogues {
     int otherFocalIndex = 0;            // typed in as typedFocal
 };
 
-// What carries over from one computation to the next. Each quantity changes as
-// soon as its step succeeds, so a failure leaves the earlier values of those
-// it did not reach.
+// What one computation reads of the one before: the circle of confusion,
+// which stays in use while no circle mode is chosen.
 struct Carried {
-    long double focalMm = 0;
-    long double circleMm = 0; // stays in use when no circle mode is chosen
-    long double hyperfocalM = 0;
-    long double distanceM = 0;
-    long double farM = 0; // only for a subject before the hyperfocal distance
-    long double nearM = 0;
+    long double circleMm = 0;
 };
 
 class Calculator {
 public:
+    // The catalogues from the tables of catalogues.h, one number per entry,
+    // the diagonals from the sides; the typed entries' slots hold 0.
+    Calculator();
+
     Catalogues catalogues;
     Carried carried;
 
-    // The catalogues come in two steps, around the restoring of the inputs.
-    // First the format catalogue gets one slot per entry of the format list,
-    // all 0, the last for the other format.
-    void sizeFormatCatalogue(int formatEntries);
-    // Then every number from the tables of catalogues.h, and the diagonals
-    // from the sides: the other format's slot keeps 0.
-    void buildCatalogues();
-
-    // Works out the results of the inputs from the catalogues and from what
-    // earlier computations left, and leaves what this one worked out.
+    // Works out the results of the inputs from the catalogues and from the
+    // circle an earlier computation left, and leaves the circle it used.
     Outcome compute(const Inputs& inputs);
 };
 

@@ -1,5 +1,5 @@
 // The steps in the order their results depend on one another; each quantity
-// is kept as soon as it is known.
+// goes into the outcome as soon as it is known.
 #include "optics/calculator.h"
 #include "optics/checked_real.h"
 
@@ -69,12 +69,13 @@ Outcome Calculator::compute(const Inputs& in)
 {
     Outcome out;
     auto& texts = out.texts;
+    Quantities& worked = out.quantities;
 
     try {
-        if (in.focal == catalogues.otherFocalIndex)
-            carried.focalMm = readPositive(Field::TypedFocal, in.typedFocal).value();
-        else
-            carried.focalMm = entryValue(Field::Focal, catalogues.focals, in.focal).value();
+        const long double focalMm = in.focal == catalogues.otherFocalIndex
+            ? readPositive(Field::TypedFocal, in.typedFocal).value()
+            : entryValue(Field::Focal, catalogues.focals, in.focal).value();
+        worked.focalMm = focalMm;
 
         if (in.format == catalogues.otherFormatIndex) {
             // Typed in: kept in the other format's slot, for this computation and the next ones.
@@ -89,7 +90,7 @@ Outcome Calculator::compute(const Inputs& in)
         const CheckedReal diagonal = entryValue(Field::Format, catalogues.diagonals, in.format);
         const CheckedReal fullFrameDiagonal =
             entryValue(Field::Format, catalogues.diagonals, catalogues.fullFrameIndex);
-        const std::int64_t equivalent = roundToInt64(CheckedReal(carried.focalMm) * fullFrameDiagonal / diagonal);
+        const std::int64_t equivalent = roundToInt64(CheckedReal(focalMm) * fullFrameDiagonal / diagonal);
         texts[EquivalentFocal] = numbers::integerText(equivalent) + " mm";
 
         switch (in.circleMode) {
@@ -108,41 +109,45 @@ Outcome Calculator::compute(const Inputs& in)
             // No mode chosen: the circle of the previous computation stays in use.
             break;
         }
+        const long double circleMm = carried.circleMm;
 
-        const CheckedReal frequency = CheckedReal(1.1L) * carried.focalMm * 0.00003L * 1000.0L / carried.circleMm;
+        const CheckedReal frequency = CheckedReal(1.1L) * focalMm * 0.00003L * 1000.0L / circleMm;
         const std::int64_t shutter = roundToInt64(frequency);
         // Slower than half a second: whole seconds rather than "1/0 s".
         if (shutter == 0)
             texts[SlowestShutter] = numbers::integerText(roundToInt64(CheckedReal(1.0L) / frequency)) + " s";
         else
             texts[SlowestShutter] = "1/" + numbers::integerText(shutter) + " s";
-        texts[Circle] = numbers::fixedText(carried.circleMm, 4) + " mm";
+        texts[Circle] = numbers::fixedText(circleMm, 4) + " mm";
 
         const CheckedReal aperture = entryValue(Field::Aperture, catalogues.apertures, in.aperture);
-        carried.hyperfocalM =
-            (CheckedReal(carried.focalMm) * carried.focalMm / (aperture * 1000.0L * carried.circleMm)).value();
-        texts[Hyperfocal] = numbers::ChiffresSignif(3, carried.hyperfocalM) + " m";
+        const long double hyperfocalM = (CheckedReal(focalMm) * focalMm / (aperture * 1000.0L * circleMm)).value();
+        worked.hyperfocalM = hyperfocalM;
+        texts[Hyperfocal] = numbers::ChiffresSignif(3, hyperfocalM) + " m";
 
         try {
-            carried.distanceM = readField(Field::Distance, in.distance);
-            const CheckedReal focalM = CheckedReal(carried.focalMm) / 1000.0L;
+            const long double distanceM = readField(Field::Distance, in.distance);
+            worked.distanceM = distanceM;
+            const CheckedReal focalM = CheckedReal(focalMm) / 1000.0L;
             // The subject has to lie beyond the focal length.
-            if (carried.distanceM <= focalM.value())
+            if (distanceM <= focalM.value())
                 throw FieldFailure(Field::Distance, "sujet trop proche");
 
-            const CheckedReal distance = carried.distanceM;
-            const CheckedReal hyper = carried.hyperfocalM;
-            carried.nearM = (distance * hyper / (hyper + distance - focalM)).value();
-            texts[NearLimit] = numbers::ChiffresSignif(3, carried.nearM) + " m";
+            const CheckedReal distance = distanceM;
+            const CheckedReal hyper = hyperfocalM;
+            const long double nearM = (distance * hyper / (hyper + distance - focalM)).value();
+            worked.nearM = nearM;
+            texts[NearLimit] = numbers::ChiffresSignif(3, nearM) + " m";
 
             // From the hyperfocal distance on, the far limit is infinite.
-            if (carried.distanceM >= carried.hyperfocalM) {
+            if (distanceM >= hyperfocalM) {
                 texts[FarLimit] = "Infini";
                 texts[DepthOfField] = "Infinie";
             } else {
-                carried.farM = (distance * hyper / (hyper - (distance - focalM))).value();
-                texts[FarLimit] = numbers::ChiffresSignif(3, carried.farM) + " m";
-                const CheckedReal depth = CheckedReal(carried.farM) - carried.nearM;
+                const long double farM = (distance * hyper / (hyper - (distance - focalM))).value();
+                worked.farM = farM;
+                texts[FarLimit] = numbers::ChiffresSignif(3, farM) + " m";
+                const CheckedReal depth = CheckedReal(farM) - nearM;
                 if (depth.value() >= 0.001L)
                     texts[DepthOfField] = numbers::fixedText(depth.value(), 3) + " m";
                 else

@@ -13,8 +13,12 @@
 
 namespace optics {
 
-// The chosen entries (-1: none) and the texts of the input boxes.
+// The chosen entries (-1: none) and the texts of the input boxes, set one
+// member at a time by its name: no list in order, where two of the seven
+// texts swapped would still compile.
 struct Inputs {
+    Inputs() = default; // not an aggregate: no positional initialisation
+
     int format = -1;
     int focal = -1;
     int aperture = -1;
@@ -55,8 +59,19 @@ enum class Field {
     Distance,
 };
 
+// The quantities a computation worked out, each as soon as its step
+// succeeded: none for a step that failed or was not reached.
+struct Quantities {
+    std::optional<long double> focalMm;
+    std::optional<long double> hyperfocalM;
+    std::optional<long double> distanceM;
+    std::optional<long double> farM; // only for a subject before the hyperfocal distance
+    std::optional<long double> nearM;
+};
+
 struct Outcome {
     std::array<std::optional<std::string>, ResultCount> texts; // none: emptied by the failure
+    Quantities quantities;
     Zone failed = Zone::None;
     // The input that could not be read or used (unreadable, zero or negative,
     // no entry chosen, subject within the focal length).

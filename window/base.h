@@ -1,6 +1,17 @@
 // The one window of the calculator: its controls, its creation and closing
 // sequences and its handlers; it hands the inputs to the calculator and to
 // the settings file's store, and shows what comes back.
+//
+// Its members are defined in:
+//   layout.cpp     the controls built and placed as designed, the tab order,
+//                  the centring (layOut and what it calls)
+//   lifecycle.cpp  the constructor, FormCreate, FormClose, closeEvent
+//   handlers.cpp   which control raises which handler (wireEvents), the
+//                  handlers, ValeursDefaut
+//   calcul.cpp     Calcul and resultBoxes
+//   settings.cpp   readSettings, EcritReglages, FinDeSession
+// Which control holds which input, and which file line keeps it:
+// inputs_table.h.
 #pragma once
 
 #include "optics/calculator.h"
@@ -98,12 +109,13 @@ public:
     bool FinDeSession();
 
 private:
-    // The computation, its catalogues and what it carries over; the window
-    // hands it the inputs and shows what comes back.
+    // The computation, its catalogues and the circle it carries over; the
+    // window hands it the inputs and shows what comes back.
     optics::Calculator calculator;
 
 public:
-    // The calculator's catalogues, one element per entry of their choice box.
+    // The calculator's catalogues, one element per entry of their choice box,
+    // built with it.
     std::vector<long double>& LargeurCapteur = calculator.catalogues.widths;
     std::vector<long double>& HauteurCapteur = calculator.catalogues.heights;
     std::vector<long double>& DiagCapteur = calculator.catalogues.diagonals;
@@ -112,13 +124,15 @@ public:
     int& IndexAutreFormat = calculator.catalogues.otherFormatIndex;
     int& Index24x36 = calculator.catalogues.fullFrameIndex;
 
-    // What the calculator carries over from one computation to the next.
-    long double& FocaleMm = calculator.carried.focalMm;
+    // The last computed quantities: each keeps its value until a computation
+    // works it out again. The circle is the calculator's own, since it stays
+    // in use while no circle mode is chosen.
+    long double FocaleMm = 0;
     long double& CercleMm = calculator.carried.circleMm;
-    long double& HyperM = calculator.carried.hyperfocalM;
-    long double& DistanceM = calculator.carried.distanceM;
-    long double& LoinM = calculator.carried.farM;
-    long double& ProcheM = calculator.carried.nearM;
+    long double HyperM = 0;
+    long double DistanceM = 0;
+    long double LoinM = 0;
+    long double ProcheM = 0;
 
     // The ten result boxes.
     std::array<TEdit*, 10> resultBoxes() const;
@@ -138,9 +152,6 @@ private:
     // Which control raises which handler.
     void wireEvents();
 
-    void sizeFormatCatalogue();
-    void buildCatalogues();
-
     // Settings file: restoring returns false when it failed; writing throws
     // std::runtime_error when the file cannot be written.
     bool readSettings();
@@ -148,7 +159,7 @@ private:
 
     bool Occupe = false;
     // The settings file's lines, and what was under its name at creation:
-    // the save keeps what is not ours before replacing it.
+    // the save keeps a file this program did not write before replacing it.
     settings_file::Store Reglages{QStringLiteral("UserCfg.txt")};
     char SeparateurSauve = '.';
 };

@@ -5,17 +5,17 @@
 #include "window/base.h"
 #include "window/failure_description.h"
 #include "window/hyperfocal_note.h"
+#include "window/inputs_table.h"
 
+#include <array>
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
+#include <variant>
 
 namespace {
-
-std::string textOf(const TEdit* box)
-{
-    return box->text().toStdString();
-}
 
 // Setting a box's text, even to the text it holds, repaints it and tells
 // screen readers it changed.
@@ -23,6 +23,42 @@ void showText(TEdit* box, const QString& text)
 {
     if (box->text() != text)
         box->setText(text);
+}
+
+int inputOf(const TComboBox* list)
+{
+    return list->currentIndex();
+}
+
+int inputOf(const TRadioGroup* modes)
+{
+    return modes->itemIndex();
+}
+
+std::string inputOf(const TEdit* box)
+{
+    return box->text().toStdString();
+}
+
+// The computation's inputs, as the controls hold them now.
+optics::Inputs computationInputs(const TBase& w)
+{
+    optics::Inputs inputs;
+    for (const WindowInput& row : kInputsTable)
+        std::visit([&](const auto& held) { inputs.*held.input = inputOf(w.*held.control); }, row.held);
+    return inputs;
+}
+
+// The field of each input a failure may be laid at, and its control.
+std::array<std::pair<optics::Field, QWidget*>, kFaultableInputs> faultableControls(const TBase& w)
+{
+    std::array<std::pair<optics::Field, QWidget*>, kFaultableInputs> controls{};
+    std::size_t next = 0;
+    for (const WindowInput& row : kInputsTable)
+        if (row.field != optics::Field::None)
+            controls[next++] = {
+                row.field, std::visit([&](const auto& held) -> QWidget* { return w.*held.control; }, row.held)};
+    return controls;
 }
 
 } // namespace
@@ -37,10 +73,14 @@ void TBase::Calcul()
     if (Occupe)
         return;
 
-    const optics::Inputs inputs{Format->currentIndex(), Focale->currentIndex(), Ouverture->currentIndex(),
-        CalculCoC->itemIndex(), textOf(FocDiff), textOf(FrmH), textOf(FrmV), textOf(CConf), textOf(TaillePhS),
-        textOf(CoeffPhS), textOf(Distance)};
-    const optics::Outcome outcome = calculator.compute(inputs);
+    const optics::Outcome outcome = calculator.compute(computationInputs(*this));
+    // Each quantity worked out replaces the last; the others stay.
+    const optics::Quantities& worked = outcome.quantities;
+    const std::pair<const std::optional<long double>&, long double&> quantities[] = {{worked.focalMm, FocaleMm},
+        {worked.hyperfocalM, HyperM}, {worked.distanceM, DistanceM}, {worked.farM, LoinM}, {worked.nearM, ProcheM}};
+    for (const auto& [value, kept] : quantities)
+        if (value)
+            kept = *value;
 
     // A box without a text, in a failed zone or not reached before its failure,
     // is emptied, so that no result of earlier inputs passes for a current one.
@@ -63,11 +103,6 @@ void TBase::Calcul()
     }
     announceResults(this, anyEmptied ? failure : QString());
     // The input at fault says what it should hold, the others say nothing.
-    const std::pair<optics::Field, QWidget*> fields[] = {{optics::Field::Format, Format},
-        {optics::Field::Focal, Focale}, {optics::Field::Aperture, Ouverture}, {optics::Field::TypedFocal, FocDiff},
-        {optics::Field::TypedWidth, FrmH}, {optics::Field::TypedHeight, FrmV}, {optics::Field::ImposedCircle, CConf},
-        {optics::Field::PhotositeSize, TaillePhS}, {optics::Field::PhotositeFactor, CoeffPhS},
-        {optics::Field::Distance, Distance}};
-    for (const auto& [field, input] : fields)
+    for (const auto& [field, input] : faultableControls(*this))
         setAccessibleDescriptionIfChanged(input, field == outcome.faulty ? inputFaultDescription(field) : QString());
 }

@@ -4,6 +4,7 @@
 #include "window/base.h"
 
 #include "help/help.h"
+#include "optics/catalogues.h"
 #include "window/stored_controls.h"
 
 #include <utility>
@@ -49,7 +50,7 @@ void TBase::wireEvents()
 
 void TBase::FormatChange(QObject* Sender)
 {
-    if (Format->currentIndex() == Format->count() - 1) {
+    if (Format->currentIndex() == optics::kOtherFormatIndex) {
         FrmDiff->setEnabled(true);
         FrmH->setEnabled(true);
         FrmV->setEnabled(true);
@@ -67,7 +68,7 @@ void TBase::FormatChange(QObject* Sender)
 
 void TBase::FocaleChange(QObject* Sender)
 {
-    if (Focale->currentIndex() == Focale->count() - 1) {
+    if (Focale->currentIndex() == optics::kOtherFocalIndex) {
         AutreFoc->setEnabled(true);
         FocDiff->setEnabled(true);
         if (chosenFromList(Sender))

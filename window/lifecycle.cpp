@@ -36,13 +36,11 @@ void TBase::FormCreate(QObject* /*Sender*/)
     // The edit texts set from here on raise change events that must not compute.
     Occupe = true;
     Reglages.clearLines();
-    sizeFormatCatalogue();
     if (!readSettings())
         ValeursDefaut();
     FormatChange(nullptr);
     FocaleChange(nullptr);
     CalculCoCClick(nullptr);
-    buildCatalogues();
     Occupe = false;
     Calcul();
 }

@@ -34,7 +34,8 @@ TComboBox::TComboBox(const QStringList& entries, int visibleRows, QWidget* paren
     // dropped-down list at once.
     auto* line = new QLineEdit(this);
     // No completion: the text holds exactly what was typed, and Qt's own
-    // matching when editing ends stays case-sensitive, like ours. A line that
+    // matching when editing ends stays case-sensitive, like the box's own
+    // selection of the entry typed (followTypedText). A line that
     // already has a completer is not given the box's own, which would be built
     // over the entries for nothing; the line owns this empty one.
     line->setCompleter(new QCompleter(line));

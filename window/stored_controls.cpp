@@ -1,6 +1,6 @@
 #include "window/stored_controls.h"
 
-#include "window/base.h"
+#include "window/inputs_table.h"
 
 #include <cstddef>
 
@@ -14,8 +14,11 @@ template <typename... Handlers> struct Overloaded : Handlers... {
 
 std::array<StoredControl, settings_file::kLines> storedControls(const TBase& w)
 {
-    return {w.Format, w.Focale, w.Ouverture, w.FocDiff, w.FrmH, w.FrmV, w.CConf, w.Distance, w.CalculCoC, w.TaillePhS,
-        w.CoeffPhS};
+    std::array<StoredControl, settings_file::kLines> controls;
+    for (std::size_t line = 0; line < controls.size(); ++line)
+        controls[line] =
+            std::visit([&](const auto& held) -> StoredControl { return w.*held.control; }, kInputsTable[line].held);
+    return controls;
 }
 
 void assign(const StoredControl& control, const settings_file::Value& value)

@@ -1,5 +1,5 @@
-// Which control holds which line of the settings file, and the one way each
-// kind of control takes and gives its value.
+// The controls of the settings file's lines, and the one way each kind of
+// control takes and gives its value.
 #pragma once
 
 #include "settings_file/stored_inputs.h"
@@ -14,7 +14,8 @@ class TBase;
 
 using StoredControl = std::variant<TComboBox*, TRadioGroup*, TEdit*>;
 
-// The controls in the order of the file's lines.
+// The controls in the order of the file's lines, from the inputs' table
+// (inputs_table.cpp).
 std::array<StoredControl, settings_file::kLines> storedControls(const TBase& w);
 
 // Selects the index or sets the text; the control raises whatever event its

@@ -52,6 +52,10 @@ void TestReading::readsNumbers_data()
     row("nearest: 0.0043", "0.0043", 0.0043L);
     row("nearest: 22.7", "22.7", 22.7L);
     row("19 digits are exact", "9999999999999999999", 9999999999999999999.0L);
+    // Where the digits leave 64-bit integers for extended arithmetic: 2^64
+    // itself, and 2^64 + 3 (rounded to 2^64 + 4) with a decimal after it.
+    row("2^64", "18446744073709551616", 0x1p64L);
+    row("just past 2^64, with a decimal", "18446744073709551619.5", 18446744073709551620.0L);
     // More than 19 digits: each step value * 10 + digit rounds, unlike a
     // correctly rounded parse.
     row("23 digits accumulate with rounding", "12345678901234567890123", 0xa750ad939d9c5091p+10L);

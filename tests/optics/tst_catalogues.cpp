@@ -1,11 +1,14 @@
 // The tables behind the three lists, entry by entry: the text each list shows
-// and the numbers behind it, exactly, in extended precision, and the entries
-// that the computation singles out by their index. UserCfg.txt stores these
+// and the numbers behind it, exactly, in extended precision, the entries that
+// the computation singles out by their index, and the same numbers in the
+// catalogues the calculator builds from them. UserCfg.txt stores these
 // indexes, so no entry may move.
+#include "optics/calculator.h"
 #include "optics/catalogues.h"
 
 #include <QTest>
 
+#include <cmath>
 #include <cstdlib>
 #include <iterator>
 #include <optional>
@@ -25,7 +28,12 @@ struct Entry {
     std::vector<long double> numbers;
     int count = 0; // of its list
     int typedIndex = -1;
+    std::vector<long double> built; // the calculator's numbers at that index
+    int builtCount = 0;             // of the calculator's catalogue
 };
+
+const optics::Calculator kBuilt;
+const optics::Catalogues& kCatalogues = kBuilt.catalogues;
 
 template <typename Table> int countOf(const Table& table)
 {
@@ -38,15 +46,18 @@ std::optional<Entry> entryOf(const QString& list, int index)
     if (list == QLatin1String("format") && index < countOf(optics::kFormats)) {
         const optics::FormatEntry& format = optics::kFormats[index];
         return Entry{QString::fromUtf8(format.label), {format.width, format.height}, countOf(optics::kFormats),
-            optics::kOtherFormatIndex};
+            optics::kOtherFormatIndex, {kCatalogues.widths.at(index), kCatalogues.heights.at(index)},
+            int(kCatalogues.widths.size())};
     }
     if (list == QLatin1String("focal") && index < countOf(optics::kFocals)) {
         const optics::FocalEntry& focal = optics::kFocals[index];
-        return Entry{QString::fromUtf8(focal.label), {focal.mm}, countOf(optics::kFocals), optics::kOtherFocalIndex};
+        return Entry{QString::fromUtf8(focal.label), {focal.mm}, countOf(optics::kFocals), optics::kOtherFocalIndex,
+            {kCatalogues.focals.at(index)}, int(kCatalogues.focals.size())};
     }
     if (list == QLatin1String("aperture") && index < countOf(optics::kApertures)) {
         const optics::ApertureEntry& aperture = optics::kApertures[index];
-        return Entry{QString::fromUtf8(aperture.label), {aperture.fNumber}, countOf(optics::kApertures)};
+        return Entry{QString::fromUtf8(aperture.label), {aperture.fNumber}, countOf(optics::kApertures), -1,
+            {kCatalogues.apertures.at(index)}, int(kCatalogues.apertures.size())};
     }
     return std::nullopt;
 }
@@ -61,6 +72,7 @@ class CataloguesTest : public QObject {
 private slots:
     void entry_data();
     void entry();
+    void calculatorIndexesAndDiagonals();
 };
 
 void CataloguesTest::entry_data()
@@ -117,10 +129,14 @@ void CataloguesTest::entry()
     QVERIFY2(entry, "no such entry");
     QCOMPARE(entry->label, label);
     QCOMPARE(int(entry->numbers.size()), int(numbers.size()));
-    // The nominal decimal numbers, to the last bit of extended precision.
-    for (qsizetype i = 0; i < numbers.size(); ++i)
-        QVERIFY2(
-            entry->numbers[std::size_t(i)] == std::strtold(qPrintable(numbers[i]), nullptr), qPrintable(numbers[i]));
+    // The nominal decimal numbers, to the last bit of extended precision, in
+    // the table and in the calculator's catalogue.
+    for (qsizetype i = 0; i < numbers.size(); ++i) {
+        const long double number = std::strtold(qPrintable(numbers[i]), nullptr);
+        QVERIFY2(entry->numbers[std::size_t(i)] == number, qPrintable(numbers[i]));
+        QVERIFY2(entry->built[std::size_t(i)] == number, qPrintable(numbers[i]));
+    }
+    QCOMPARE(entry->builtCount, entry->count);
 
     switch (role) {
     case Role::Plain:
@@ -136,6 +152,25 @@ void CataloguesTest::entry()
         QCOMPARE(index, entry->count - 1);
         break;
     }
+}
+
+void CataloguesTest::calculatorIndexesAndDiagonals()
+{
+    QCOMPARE(kCatalogues.otherFormatIndex, optics::kOtherFormatIndex);
+    QCOMPARE(kCatalogues.fullFrameIndex, optics::kFullFrameIndex);
+    QCOMPARE(kCatalogues.otherFocalIndex, optics::kOtherFocalIndex);
+    QCOMPARE(kCatalogues.diagonals.size(), kCatalogues.widths.size());
+    for (std::size_t i = 0; i < kCatalogues.diagonals.size(); ++i) {
+        const long double width = kCatalogues.widths[i];
+        const long double height = kCatalogues.heights[i];
+        QVERIFY(kCatalogues.diagonals[i] == std::sqrt(width * width + height * height));
+    }
+    // The typed format has no diagonal until it is typed.
+    QVERIFY(kCatalogues.diagonals[optics::kOtherFormatIndex] == 0.0L);
+    // Diagonals that extended precision gets exactly.
+    QVERIFY(kCatalogues.diagonals[optics::kFullFrameIndex] == std::sqrt(1872.0L));
+    QVERIFY(kCatalogues.diagonals[4] == 8.0L);
+    QVERIFY(kCatalogues.diagonals[6] == 11.0L);
 }
 
 QTEST_APPLESS_MAIN(CataloguesTest)

@@ -1,6 +1,7 @@
 // The depth-of-field computation on its own: the ten result texts, the two
-// failure zones and what each leaves, the quantities that carry over to the
-// next computation, and the checked arithmetic under it all.
+// failure zones and what each leaves, the quantities each works out and the
+// circle it leaves to the next, and the checked arithmetic under it all. (No
+// circle mode, the circle of the computation before: tst_calcul.)
 #include "numbers/numbers.h"
 #include "optics/calculator.h"
 #include "optics/catalogues.h"
@@ -73,16 +74,13 @@ optics::Inputs inputsWith(const QStringList& changes)
     return in;
 }
 
-// The catalogues as the window builds them, and what the computations before
-// left: values that none here gives, so that those it changes show. The other
-// format's sides and diagonal are in its slot.
+// The catalogues as the calculator builds them, and what the computations
+// before left: a circle and other format's sides and diagonal that none here
+// gives, so that those it changes show.
 optics::Calculator earlier()
 {
     optics::Calculator calculator;
-    calculator.sizeFormatCatalogue(int(std::size(optics::kFormats)));
-    calculator.buildCatalogues();
-    calculator.carried = {
-        .focalMm = 1.5L, .circleMm = 0.05L, .hyperfocalM = 2.5L, .distanceM = 3.5L, .farM = 4.5L, .nearM = 5.5L};
+    calculator.carried = {.circleMm = 0.05L};
     calculator.catalogues.widths[optics::kOtherFormatIndex] = 6.5L;
     calculator.catalogues.heights[optics::kOtherFormatIndex] = 7.5L;
     calculator.catalogues.diagonals[optics::kOtherFormatIndex] = 8.5L;
@@ -90,14 +88,6 @@ optics::Calculator earlier()
 }
 const optics::Calculator kEarlier = earlier();
 
-const std::pair<QString, long double optics::Carried::*> kCarried[] = {
-    {"focalMm", &optics::Carried::focalMm},
-    {"circleMm", &optics::Carried::circleMm},
-    {"hyperfocalM", &optics::Carried::hyperfocalM},
-    {"distanceM", &optics::Carried::distanceM},
-    {"farM", &optics::Carried::farM},
-    {"nearM", &optics::Carried::nearM},
-};
 const std::pair<QString, std::vector<long double> optics::Catalogues::*> kOtherFormatSlot[] = {
     {"otherWidth", &optics::Catalogues::widths},
     {"otherHeight", &optics::Catalogues::heights},
@@ -109,12 +99,29 @@ long double otherFormatSide(const optics::Calculator& calculator, std::vector<lo
     return (calculator.catalogues.*side)[optics::kOtherFormatIndex];
 }
 
-QStringList changedQuantities(const optics::Calculator& calculator)
+struct Run {
+    optics::Outcome outcome;
+    optics::Calculator calculator;
+};
+
+// The quantities worked out, the circle carried over if it changed, and the
+// other format's slot where it changed.
+QStringList changedQuantities(const Run& run)
 {
+    const optics::Quantities& worked = run.outcome.quantities;
+    const std::pair<QString, bool> quantities[] = {
+        {"focalMm", worked.focalMm.has_value()},
+        {"circleMm", run.calculator.carried.circleMm != kEarlier.carried.circleMm},
+        {"hyperfocalM", worked.hyperfocalM.has_value()},
+        {"distanceM", worked.distanceM.has_value()},
+        {"farM", worked.farM.has_value()},
+        {"nearM", worked.nearM.has_value()},
+    };
     QStringList changed;
-    for (const auto& [name, quantity] : kCarried)
-        if (calculator.carried.*quantity != kEarlier.carried.*quantity)
+    for (const auto& [name, isChanged] : quantities)
+        if (isChanged)
             changed << name;
+    const optics::Calculator& calculator = run.calculator;
     for (const auto& [name, side] : kOtherFormatSlot)
         if (otherFormatSide(calculator, side) != otherFormatSide(kEarlier, side))
             changed << name;
@@ -153,11 +160,6 @@ QStringList onlyShown(const QStringList& pairs)
     return texts;
 }
 
-struct Run {
-    optics::Outcome outcome;
-    optics::Calculator calculator;
-};
-
 Run computed(const QStringList& changes)
 {
     Run run{{}, kEarlier};
@@ -189,7 +191,6 @@ private slots:
     void zoneBFailure();
     void photositeCircle();
     void otherFormatLikeTheFullFrame();
-    void noModeKeepsThePreviousCircle();
     void checkedArithmetic();
     void roundingTiesToEven_data();
     void roundingTiesToEven();
@@ -217,8 +218,7 @@ void OpticsTest::workedExample()
     const Run run = computed(changes);
     QCOMPARE(shown(run.outcome), texts);
     QCOMPARE(run.outcome.failed, optics::Zone::None);
-    QCOMPARE(changedQuantities(run.calculator),
-        (QStringList{"focalMm", "circleMm", "hyperfocalM", "distanceM", "farM", "nearM"}));
+    QCOMPARE(changedQuantities(run), (QStringList{"focalMm", "circleMm", "hyperfocalM", "distanceM", "farM", "nearM"}));
 }
 
 void OpticsTest::farLimit_data()
@@ -230,6 +230,9 @@ void OpticsTest::farLimit_data()
                          const QString& profchamp) { QTest::newRow(name) << changes << distMax << profchamp; };
     // With 50 mm at F/5,6 the hyperfocal distance is 14.880952... m.
     row("hyperfocal plus the focal length", {"distance=14.930952380952381"}, "Infini", "Infinie");
+    // 50 mm at F/1 with a circle of 5/128 mm: exactly 64 m.
+    row("at the hyperfocal distance", {"aperture=1", "mode=imposé", "imposedCircle=0.0390625", "distance=64"}, "Infini",
+        "Infinie");
     row("beyond the hyperfocal distance", {"distance=1000"}, "Infini", "Infinie");
     row("just below the hyperfocal distance", {"distance=14.88"}, "", "");
     row("just beyond the focal length", {"distance=0.0501"}, "", "< 1 mm");
@@ -249,18 +252,18 @@ void OpticsTest::farLimit()
     QVERIFY2(!texts.contains(kNone), qPrintable(texts.join(" | ")));
     if (distMax.isEmpty()) {
         QVERIFY(texts[optics::FarLimit].endsWith(" m"));
-        QVERIFY(run.calculator.carried.farM > run.calculator.carried.distanceM);
+        QVERIFY(*run.outcome.quantities.farM > *run.outcome.quantities.distanceM);
     } else {
         QCOMPARE(texts[optics::FarLimit], distMax);
         // No far limit is worked out at infinity.
         if (distMax == QLatin1String("Infini"))
-            QVERIFY(run.calculator.carried.farM == kEarlier.carried.farM);
+            QVERIFY(!run.outcome.quantities.farM);
     }
     if (profchamp.isEmpty())
         QVERIFY(texts[optics::DepthOfField].endsWith(" m"));
     else
         QCOMPARE(texts[optics::DepthOfField], profchamp);
-    QVERIFY(run.calculator.carried.nearM < run.calculator.carried.distanceM);
+    QVERIFY(*run.outcome.quantities.nearM < *run.outcome.quantities.distanceM);
 }
 
 void OpticsTest::resultText_data()
@@ -358,7 +361,7 @@ void OpticsTest::zoneAFailure()
     QCOMPARE(run.outcome.failed, optics::Zone::A);
     QCOMPARE(run.outcome.faulty, faulty);
     QCOMPARE(shown(run.outcome), onlyShown(written));
-    QCOMPARE(changedQuantities(run.calculator), updated);
+    QCOMPARE(changedQuantities(run), updated);
 }
 
 void OpticsTest::zoneBFailure_data()
@@ -394,7 +397,7 @@ void OpticsTest::zoneBFailure()
     const Run run = computed(changes);
     QCOMPARE(run.outcome.failed, optics::Zone::B);
     QCOMPARE(run.outcome.faulty, faulty);
-    QCOMPARE(changedQuantities(run.calculator), updated);
+    QCOMPARE(changedQuantities(run), updated);
 
     // Zone A shows what it shows with a good distance; the distance results go.
     QStringList expected = shown(computed(changes + QStringList{"distance=10"}).outcome);
@@ -421,14 +424,6 @@ void OpticsTest::otherFormatLikeTheFullFrame()
     QVERIFY(catalogues.widths[optics::kOtherFormatIndex] == 36.0L);
     QVERIFY(catalogues.heights[optics::kOtherFormatIndex] == 24.0L);
     QVERIFY(catalogues.diagonals[optics::kOtherFormatIndex] == catalogues.diagonals[optics::kFullFrameIndex]);
-}
-
-void OpticsTest::noModeKeepsThePreviousCircle()
-{
-    const Run run = computed({"mode=aucun", "imposedCircle=pas lu"});
-    QCOMPARE(shown(run.outcome.texts[optics::Circle]), QStringLiteral("0.0500 mm"));
-    QCOMPARE(shown(run.outcome.texts[optics::Hyperfocal]), QStringLiteral("8.92 m")); // 2500 / (5.6 x 1000 x 0.05)
-    QVERIFY(run.calculator.carried.circleMm == kEarlier.carried.circleMm);
 }
 
 void OpticsTest::checkedArithmetic()

@@ -13,7 +13,6 @@
 #include <QTest>
 
 #include <cmath>
-#include <iterator>
 #include <map>
 
 namespace {
@@ -67,6 +66,8 @@ private:
     FreshWindow w_;
 };
 
+// The window's names reach the calculator's catalogues, one element per
+// entry of each list (their numbers, entry by entry: tst_catalogues).
 void CalculTest::catalogues()
 {
     TBase& w = *w_;
@@ -78,21 +79,8 @@ void CalculTest::catalogues()
     QCOMPARE(int(w.DiagCapteur.size()), w.Format->count());
     QCOMPARE(int(w.ValeurFocale.size()), w.Focale->count());
     QCOMPARE(int(w.ValeurOuverture.size()), w.Ouverture->count());
-    // Every number as the tables give it, in extended precision; the typed
-    // entries have none and stay 0.
-    for (std::size_t i = 0; i < std::size(optics::kFormats); ++i) {
-        const long double width = optics::kFormats[i].width;
-        const long double height = optics::kFormats[i].height;
-        QVERIFY(w.LargeurCapteur[i] == width);
-        QVERIFY(w.HauteurCapteur[i] == height);
-        QVERIFY(w.DiagCapteur[i] == std::sqrt(width * width + height * height));
-    }
     QVERIFY(w.DiagCapteur[optics::kOtherFormatIndex] == 0.0L);
-    for (std::size_t i = 0; i < std::size(optics::kFocals); ++i)
-        QVERIFY(w.ValeurFocale[i] == optics::kFocals[i].mm);
     QVERIFY(w.ValeurFocale[optics::kOtherFocalIndex] == 0.0L);
-    for (std::size_t i = 0; i < std::size(optics::kApertures); ++i)
-        QVERIFY(w.ValeurOuverture[i] == optics::kApertures[i].fNumber);
     // Diagonals that extended precision gets exactly.
     QVERIFY(w.DiagCapteur[8] == std::sqrt(1872.0L));
     QVERIFY(w.DiagCapteur[4] == 8.0L);

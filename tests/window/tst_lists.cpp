@@ -59,7 +59,8 @@ QImage shownList(QComboBox* box)
     return image;
 }
 
-// The ways a list is reached, ours and Qt's own (as accessibility takes it).
+// The ways a list is reached, the list control's own and Qt's (as
+// accessibility takes it).
 enum class Way {
     Opened,
     AskedFor,
