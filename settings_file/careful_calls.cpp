@@ -11,7 +11,6 @@ namespace settings_file {
 namespace {
 
 constexpr qint64 kBufferSize = 65536;
-constexpr int kLockPollMilliseconds = 50;
 constexpr int kTemporaryLetters = 6;
 constexpr int kTemporaryAttempts = 100;
 
@@ -84,14 +83,7 @@ Error copyKeepingHoles(FileSystem& system, Handle from, qint64 size, Handle to)
 
 Error waitForLock(FileSystem& system, Handle file)
 {
-    for (int waited = 0;; waited += kLockPollMilliseconds) {
-        const Error error = again(system, [&] { return system.tryLock(file); });
-        if (system.kindOf(error) != ErrorKind::Busy || waited >= kLockWaitMilliseconds)
-            return error;
-        // A signal meanwhile asks the program to end: it ends within the bound.
-        if (system.kindOf(system.pause(kLockPollMilliseconds)) == ErrorKind::Interrupted)
-            return error;
-    }
+    return whileHeld(system, [&] { return system.tryLock(file); });
 }
 
 Error makeTemporary(FileSystem& system, const QString& folder, const QString& prefix, Handle& file, QString& path)
@@ -105,7 +97,7 @@ Error makeTemporary(FileSystem& system, const QString& folder, const QString& pr
         QString candidate = folder + u'/' + prefix;
         for (int i = 0; i < kTemporaryLetters; ++i)
             candidate += QLatin1Char(kLetters[letter(random)]);
-        error = again(system, [&] { return system.open(candidate, OpenMode::CreateNew, file); });
+        error = whileHeld(system, [&] { return system.open(candidate, OpenMode::CreateNew, file); });
         if (system.kindOf(error) == ErrorKind::Exists)
             continue;
         if (error == 0)

@@ -304,17 +304,17 @@ public:
         case EEXIST:
             return ErrorKind::Exists;
         // EXDEV: the name is on another file system than the new file, a
-        // single-file mount over it, say.
+        // single-file mount over it, say; EBUSY: a mount point that rename
+        // will not replace, which no wait changes.
         case EACCES:
         case EPERM:
         case ENOTSUP:
         case ENAMETOOLONG:
         case EXDEV:
-            return ErrorKind::Refused;
-        // A lock held elsewhere (flock's EWOULDBLOCK is EAGAIN), or a mount
-        // point that rename will not replace.
-        case EAGAIN:
         case EBUSY:
+            return ErrorKind::Refused;
+        // A lock held elsewhere (flock's EWOULDBLOCK is EAGAIN).
+        case EAGAIN:
             return ErrorKind::Busy;
         case ENOSPC:
         case EDQUOT:

@@ -16,7 +16,7 @@ Found read(const QString& path, FileSystem& system)
     if (target.status.kind != Status::Kind::Regular || target.status.size > kMaxBytes)
         return {Found::State::Unread};
     Handle opened = kNoHandle;
-    if (const Error error = again(system, [&] { return system.open(target.path, OpenMode::Read, opened); }))
+    if (const Error error = whileHeld(system, [&] { return system.open(target.path, OpenMode::Read, opened); }))
         return {system.kindOf(error) == ErrorKind::Missing ? Found::State::Nothing : Found::State::Unread};
     OpenFile file(system, opened);
     // It may have been replaced since.

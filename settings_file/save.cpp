@@ -106,7 +106,7 @@ private:
     void drop(const QString& path)
     {
         unplaced_.removeAll(path);
-        if (again(system_, [&] { return system_.remove(path); }) != 0)
+        if (whileHeld(system_, [&] { return system_.remove(path); }) != 0)
             leftBehind_ << path;
     }
 
@@ -123,7 +123,8 @@ private:
         Status lockedStatus;
         if (target.exists) {
             Handle opened = kNoHandle;
-            const Error error = again(system_, [&] { return system_.open(target.path, OpenMode::ReadWrite, opened); });
+            const Error error =
+                whileHeld(system_, [&] { return system_.open(target.path, OpenMode::ReadWrite, opened); });
             if (system_.kindOf(error) == ErrorKind::Missing)
                 return false;
             if (error != 0)
@@ -200,6 +201,16 @@ private:
         return situation;
     }
 
+    // The names whose stale temporaries may go: not the file's while it is
+    // missing, when one may hold the only copy of the inputs (a replace that
+    // took the old file away and could not put the new one in its place).
+    QStringList sweptNames(const Target& target) const
+    {
+        if (!target.exists)
+            return {nameOf(backupPath_)};
+        return {nameOf(path_), nameOf(backupPath_)};
+    }
+
     bool letsGo(const QString& folder)
     {
         bool letsGo = true;
@@ -259,10 +270,10 @@ private:
         QString madePath = backupPath_;
         Error error = 0;
         if (how == Plan::Backup::Beside) {
-            removeStaleTemporaries(system_, folder, {nameOf(path_), nameOf(backupPath_)});
+            removeStaleTemporaries(system_, folder, sweptNames(target));
             error = makeTemporary(system_, folder, temporaryPrefix(nameOf(backupPath_)), made, madePath);
         } else {
-            error = again(system_, [&] { return system_.open(backupPath_, OpenMode::CreateNew, made); });
+            error = whileHeld(system_, [&] { return system_.open(backupPath_, OpenMode::CreateNew, made); });
         }
         if (error != 0)
             stop(kBackupStep, error);
@@ -294,11 +305,11 @@ private:
         if (error == 0)
             error = file.close();
         if (error == 0 && how == Plan::Backup::Beside)
-            error = again(system_, [&] { return system_.replace(madePath, backupPath_, false); });
+            error = whileHeld(system_, [&] { return system_.replace(madePath, backupPath_, false); });
         if (error != 0)
             fail(error);
         unplaced_.removeAll(madePath);
-        if (const Error flushed = system_.flushFolder(folder, backupPath_))
+        if (const Error flushed = whileHeld(system_, [&] { return system_.flushFolder(folder, backupPath_); }))
             stop(kBackupStep, flushed);
     }
 
@@ -308,7 +319,7 @@ private:
     bool replaceWhole(const Target& target, const QByteArray& content)
     {
         const QString folder = folderOf(target.path);
-        removeStaleTemporaries(system_, folder, {nameOf(path_), nameOf(backupPath_)});
+        removeStaleTemporaries(system_, folder, sweptNames(target));
         Handle made = kNoHandle;
         QString temporary;
         if (const Error error = makeTemporary(system_, folder, temporaryPrefix(nameOf(path_)), made, temporary)) {
@@ -342,7 +353,8 @@ private:
         if (const Error error = file.close())
             fail(kCloseStep, error);
 
-        const Error replaced = again(system_, [&] { return system_.replace(temporary, target.path, target.exists); });
+        const Error replaced =
+            whileHeld(system_, [&] { return system_.replace(temporary, target.path, target.exists); });
         switch (system_.kindOf(replaced)) {
         case ErrorKind::None:
             break;
@@ -354,22 +366,27 @@ private:
                 fail(kReplaceStep, replaced);
             drop(temporary);
             return false;
-        // The old file left its name, the new one did not take it: the new
-        // one is now the only copy of anything, and is moved there.
-        case ErrorKind::Displaced:
-            if (const Error moved = system_.replace(temporary, target.path, false))
+        // The old file left its name for replacedCopyOf(temporary), the new
+        // one did not take it: each is now the only copy of something. The
+        // new one is moved there, then the old one goes; else both are named.
+        case ErrorKind::Displaced: {
+            const QString old = replacedCopyOf(temporary);
+            if (const Error moved = whileHeld(system_, [&] { return system_.replace(temporary, target.path, false); }))
                 stop(kReplaceStep,
-                    QStringLiteral("%1 ; le nouveau contenu est dans « %2 », « %3 » n'existe plus sous ce nom")
-                        .arg(system_.reason(moved), QDir::toNativeSeparators(temporary),
+                    QStringLiteral("%1 ; le nouveau contenu est dans « %2 », l'ancien dans « %3 », « %4 » n'existe "
+                                   "plus sous ce nom")
+                        .arg(system_.reason(moved), QDir::toNativeSeparators(temporary), QDir::toNativeSeparators(old),
                             QDir::toNativeSeparators(target.path)));
+            drop(old);
             break;
+        }
         default:
             fail(kReplaceStep, replaced);
         }
         // In its place, the new file is ours whatever happens next.
         unplaced_.removeAll(temporary);
         found_ = Found::ours();
-        if (const Error error = system_.flushFolder(folder, target.path))
+        if (const Error error = whileHeld(system_, [&] { return system_.flushFolder(folder, target.path); }))
             stop(kFlushStep,
                 QStringLiteral("%1 ; le nouveau contenu est en place, mais rien ne dit qu'il soit sur le disque")
                     .arg(system_.reason(error)));
@@ -381,7 +398,7 @@ private:
     void createInPlace(const QString& target, const QByteArray& content)
     {
         Handle made = kNoHandle;
-        if (const Error error = again(system_, [&] { return system_.open(target, OpenMode::CreateNew, made); }))
+        if (const Error error = whileHeld(system_, [&] { return system_.open(target, OpenMode::CreateNew, made); }))
             stop(kCreateStep, error);
         unplaced_ << target;
         OpenFile file(system_, made);
@@ -392,7 +409,8 @@ private:
             failedStep = kFlushStep;
         if (error == 0 && (error = file.close()) != 0)
             failedStep = kCloseStep;
-        if (error == 0 && (error = system_.flushFolder(folderOf(target), target)) != 0)
+        if (error == 0
+            && (error = whileHeld(system_, [&] { return system_.flushFolder(folderOf(target), target); })) != 0)
             failedStep = kFlushStep;
         if (error == 0) {
             unplaced_.removeAll(target);

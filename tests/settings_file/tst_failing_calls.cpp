@@ -3,6 +3,7 @@
 // on disk must still be sound. The calls go to the platform's own file system,
 // all but the one that fails, so the same test runs on Linux and under Wine.
 #include "settings_file/settings_file.h"
+#include "settings_file/temporaries.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,15 +46,24 @@ const std::vector<Injected>& errors()
 }
 
 // ReplaceFileW's errors, with the numbers Windows gives them (and on other
-// systems, numbers no errno takes), and a lock held elsewhere.
+// systems, numbers no errno takes); a lock held elsewhere; a file another
+// program has open for a moment (a scanner, a sync client; on POSIX a lease);
+// what a file system without permissions says of them.
 constexpr Error kUnableToRemoveReplaced = 1175;
 constexpr Error kUnableToMoveReplacement = 1176;
 constexpr Error kUnableToMoveReplacement2 = 1177;
 #if defined(_WIN32)
 constexpr Error kLockHeld = ERROR_LOCK_VIOLATION;
+constexpr Error kHeld = ERROR_SHARING_VIOLATION;
+constexpr Error kNoSecurity = ERROR_NO_SECURITY_ON_OBJECT;
 #else
 constexpr Error kLockHeld = EAGAIN;
+constexpr Error kHeld = EAGAIN;
+constexpr Error kNoSecurity = ENOSYS;
 #endif
+
+// A user who is not root, for a test of the owner rule run by root.
+constexpr std::uint32_t kNotRoot = 1000;
 
 enum class ReplaceOutcome {
     AsTheSystemDoes,
@@ -81,10 +91,31 @@ public:
     bool outOfMemory = false;
     // How the first replace that keeps attributes ends.
     ReplaceOutcome replaceOutcome = ReplaceOutcome::AsTheSystemDoes;
+    // From the `heldFrom`-th call of `heldKind` on, the next `heldTries`
+    // calls of it find the file held by another program.
+    QString heldKind;
+    int heldFrom = 0;
+    int heldTries = 0;
+    // The names whose files belong to another user; the user is then not
+    // root (who may replace anybody's), whoever runs the test.
+    QStringList othersFiles;
+    // Hours that the clock is ahead.
+    int hoursLater = 0;
+    // The volume keeps no security: what the security calls say there.
+    bool noSecurity = false;
 
     Error status(const QString& path, Status& status) override
     {
-        return fails("status") ? error : real().status(path, status);
+        if (fails("status"))
+            return error;
+        const Error result = real().status(path, status);
+        if (result == 0 && !othersFiles.isEmpty()) {
+            if (othersFiles.contains(path.mid(path.lastIndexOf(u'/') + 1)))
+                status.owner = currentUser() + 1;
+            else if (status.owner == real().currentUser())
+                status.owner = currentUser();
+        }
+        return result;
     }
     Error statusOf(Handle file, Status& status) override
     {
@@ -103,14 +134,20 @@ public:
         }
         return fails("folderLetsGo") ? error : real().folderLetsGo(folder, letsGo);
     }
-    std::uint32_t currentUser() override { return real().currentUser(); }
-    qint64 now() override { return real().now(); }
+    std::uint32_t currentUser() override
+    {
+        const std::uint32_t user = real().currentUser();
+        return othersFiles.isEmpty() || user != 0 ? user : kNotRoot;
+    }
+    qint64 now() override { return real().now() + hoursLater * 3600; }
     Error workingFolder(QString& path) override
     {
         return fails("workingFolder") ? error : real().workingFolder(path);
     }
     Error open(const QString& path, OpenMode mode, Handle& file) override
     {
+        if (held("open"))
+            return kHeld;
         return fails("open") ? error : real().open(path, mode, file);
     }
     Error read(Handle file, qint64 offset, char* buffer, qint64 size, qint64& got) override
@@ -145,24 +182,32 @@ public:
     }
     Error takeAttributes(const QString& original, Handle copy) override
     {
+        if (noSecurity)
+            return kNoSecurity;
         return fails("takeAttributes") ? error : real().takeAttributes(original, copy);
     }
     Error setPermissions(Handle copy, std::uint32_t mode, std::int64_t owner, std::int64_t group) override
     {
+        if (noSecurity)
+            return kNoSecurity;
         return fails("setPermissions") ? error : real().setPermissions(copy, mode, owner, group);
     }
     Error replace(const QString& from, const QString& to, bool keepingAttributes) override
     {
         if (appendOnly)
             return real().accessDenied();
+        if (held("replace"))
+            return kHeld;
         if (keepingAttributes && replaceOutcome != ReplaceOutcome::AsTheSystemDoes && !failed) {
             failed = true;
-            return documentedOutcome(to);
+            return documentedOutcome(from, to);
         }
         return fails("replace") ? error : real().replace(from, to, keepingAttributes);
     }
     Error flushFolder(const QString& folder, const QString& placed) override
     {
+        if (held("flushFolder"))
+            return kHeld;
         return fails("flushFolder") ? error : real().flushFolder(folder, placed);
     }
     Error remove(const QString& path) override
@@ -175,13 +220,14 @@ public:
     {
         return fails("list") ? error : real().list(folder, found);
     }
+    // As Windows sorts ReplaceFileW's errors, given a backup name.
     ErrorKind kindOf(Error e) override
     {
-        if (e == kUnableToRemoveReplaced)
-            return ErrorKind::Refused;
-        if (e == kUnableToMoveReplacement || e == kUnableToMoveReplacement2)
+        if (e == kUnableToRemoveReplaced || e == kUnableToMoveReplacement)
+            return ErrorKind::Busy;
+        if (e == kUnableToMoveReplacement2)
             return ErrorKind::Displaced;
-        if (e == kLockHeld)
+        if (e == kLockHeld || e == kHeld)
             return ErrorKind::Busy;
         return real().kindOf(e);
     }
@@ -207,29 +253,33 @@ private:
         return now;
     }
     Error lockHeld() { return kLockHeld; }
-    // What ReplaceFileW, given no backup name, documents for each error
+    bool held(const char* call)
+    {
+        if (heldKind != QLatin1String(call) || ++heldCalls_ < heldFrom || heldTries == 0)
+            return false;
+        --heldTries;
+        return true;
+    }
+    // What ReplaceFileW, given a backup name, documents for each error
     // (Microsoft's page of the function): 1175, the replaced file could not
-    // be deleted and both keep their names; 1176, the replaced file no longer
-    // exists and the replacement keeps its name; 1177, the replacement keeps
-    // its name and the replaced file exists under another name.
-    Error documentedOutcome(const QString& replaced)
+    // be deleted, and 1176, the replacement could not be renamed: both keep
+    // their names; 1177, the replacement keeps its name and the replaced
+    // file is under the backup name.
+    Error documentedOutcome(const QString& replacement, const QString& replaced)
     {
         switch (replaceOutcome) {
         case ReplaceOutcome::AsTheSystemDoes:
         case ReplaceOutcome::UnableToRemoveReplaced:
             return kUnableToRemoveReplaced;
         case ReplaceOutcome::UnableToMoveReplacement:
-            // Renamed first: Windows keeps the name of a file removed while
-            // the save still holds it open.
-            QFile::rename(replaced, replaced + QStringLiteral("~supprime"));
-            QFile::remove(replaced + QStringLiteral("~supprime"));
             return kUnableToMoveReplacement;
         case ReplaceOutcome::UnableToMoveReplacement2:
-            QFile::rename(replaced, replaced + QStringLiteral("~RF1234.TMP"));
+            QFile::rename(replaced, replacedCopyOf(replacement));
             return kUnableToMoveReplacement2;
         }
         return kUnableToRemoveReplaced;
     }
+    int heldCalls_ = 0;
 };
 
 const QByteArray kOld = QByteArray("12\r\n21\r\n0\r\n42\r\n36\r\n24\r\n0.02\r\n3\r\n2\r\n0.005\r\n2\r\n");
@@ -510,17 +560,19 @@ private slots:
                 continue;
             QTest::addRow("%s: 1175", setupName) << int(setup) << int(ReplaceOutcome::UnableToRemoveReplaced) << false;
             QTest::addRow("%s: 1176", setupName) << int(setup) << int(ReplaceOutcome::UnableToMoveReplacement) << false;
-            QTest::addRow("%s: 1176, the move fails too", setupName)
-                << int(setup) << int(ReplaceOutcome::UnableToMoveReplacement) << true;
             QTest::addRow("%s: 1177", setupName)
                 << int(setup) << int(ReplaceOutcome::UnableToMoveReplacement2) << false;
+            QTest::addRow("%s: 1177, the move fails too", setupName)
+                << int(setup) << int(ReplaceOutcome::UnableToMoveReplacement2) << true;
         }
     }
 
-    // The documented outcomes of ReplaceFileW's own errors: the new file,
-    // then the only copy of anything, is never removed unless the old one is
-    // whole under its name; it is moved into place, or the sentence says
-    // where it is.
+    // The documented outcomes of ReplaceFileW's own errors, given a backup
+    // name: after 1175 and 1176 nothing moved, and the replace is made again
+    // (their cause is most often a program holding one of the files); after
+    // 1177 the new file is moved into place and the old one, under the
+    // backup name, removed. Where the new one cannot be moved, the sentence
+    // names where both are, and a save hours later removes neither.
     void replaceFileOutcomes()
     {
         QFETCH(int, setup);
@@ -529,6 +581,7 @@ private slots:
         const Setup how = Setup(setup);
         Folder folder;
         Found found = lay(folder, how);
+        const QString file = folder.path(QStringLiteral("UserCfg.txt"));
         FailingFileSystem system;
         system.replaceOutcome = ReplaceOutcome(outcome);
         if (moveFails) {
@@ -537,23 +590,162 @@ private slots:
             system.error = platformFileSystem().accessDenied();
         }
 
-        const Failure failure = save(folder.path(QStringLiteral("UserCfg.txt")), kNew, found, system);
+        const Failure failure = save(file, kNew, found, system);
 
         QMap<QString, QByteArray> after = snapshot(folder.directory->path());
         if (how == Setup::ForeignRead)
             QCOMPARE(after.take(QStringLiteral("UserCfg.txt.bak")), kForeign);
-        if (outcome == int(ReplaceOutcome::UnableToMoveReplacement2))
-            QCOMPARE(after.take(QStringLiteral("UserCfg.txt~RF1234.TMP")), foundBytes(how));
-        if (moveFails) {
+        if (!moveFails) {
+            QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
+            QCOMPARE(after.take(QStringLiteral("UserCfg.txt")), kNew);
+            QCOMPARE(after, (QMap<QString, QByteArray>()));
+            return;
+        }
+        QVERIFY(failure);
+        QVERIFY(!after.contains(QStringLiteral("UserCfg.txt")));
+        QCOMPARE(after.size(), 2);
+        const QString temporary = after.firstKey();
+        const QString old = replacedCopyOf(temporary);
+        QCOMPARE(after.value(temporary), kNew);
+        QCOMPARE(after.value(old), foundBytes(how));
+        for (const QString& name : {temporary, old})
+            QVERIFY2(failure->contains(QStringLiteral("« %1 »").arg(QDir::toNativeSeparators(folder.path(name)))),
+                qPrintable(*failure));
+
+        // Both are the only copies of something: no later save removes them.
+        FailingFileSystem later;
+        later.hoursLater = 2;
+        Found next = Found::ours();
+        QVERIFY(!save(file, kNew + "2", next, later));
+        after = snapshot(folder.directory->path());
+        QCOMPARE(after.value(temporary), kNew);
+        QCOMPARE(after.value(old), foundBytes(how));
+    }
+
+    void heldByAnotherProgram_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<bool>("letsGo");
+        QTest::addColumn<QString>("outcome"); // when it never lets go: "untouched" or "in place"
+        // With a foreign file read at start: the file's open and lock, the
+        // backup's new file, its move, its flush; the new file, the replace,
+        // the flush.
+        QTest::newRow("the file's open") << "open" << 1 << true << "untouched";
+        QTest::newRow("the backup's new file") << "open" << 2 << true << "untouched";
+        QTest::newRow("the backup's move") << "replace" << 1 << true << "untouched";
+        QTest::newRow("the new file's open") << "open" << 3 << true << "untouched";
+        QTest::newRow("the replace") << "replace" << 2 << true << "in place";
+        QTest::newRow("the flush after the replace") << "flushFolder" << 2 << true << "";
+        QTest::newRow("the file's open, never let go") << "open" << 1 << false << "untouched";
+        QTest::newRow("the backup's move, never let go") << "replace" << 1 << false << "untouched";
+        QTest::newRow("the replace, never let go") << "replace" << 2 << false << "in place";
+    }
+
+    // Another program holding the file or the save's new files for a moment
+    // (a scanner, the search indexer, a sync client; on POSIX a lease being
+    // given back) is waited for, as a lock is, at every open, move and
+    // replace: the save then goes on as if nothing had held it. Held past
+    // the wait, the save fails with the file untouched, or a replace becomes
+    // a rewrite in place.
+    void heldByAnotherProgram()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, from);
+        QFETCH(bool, letsGo);
+        QFETCH(QString, outcome);
+        Folder folder;
+        Found found = lay(folder, Setup::ForeignRead);
+        const QString file = folder.path(QStringLiteral("UserCfg.txt"));
+        const QMap<QString, QByteArray> before = snapshot(folder.directory->path());
+        Status old;
+        QCOMPARE(platformFileSystem().status(file, old), Error(0));
+        FailingFileSystem system;
+        system.heldKind = kind;
+        system.heldFrom = from;
+        system.heldTries = letsGo ? 5 : 1000;
+
+        const Failure failure = save(file, kNew, found, system);
+
+        QVERIFY(system.calls.value(QStringLiteral("pause")) > 0);
+        QMap<QString, QByteArray> after = snapshot(folder.directory->path());
+        if (!letsGo && outcome == QLatin1String("untouched")) {
             QVERIFY(failure);
-            QCOMPARE(after.size(), 1);
-            const QString temporary = after.firstKey();
-            QCOMPARE(after.value(temporary), kNew);
-            QVERIFY2(failure->contains(temporary), qPrintable(*failure));
+            QVERIFY2(failure->contains(platformFileSystem().reason(kHeld)), qPrintable(*failure));
+            QCOMPARE(after, before);
             return;
         }
         QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
         QCOMPARE(after.take(QStringLiteral("UserCfg.txt")), kNew);
+        QCOMPARE(after.take(QStringLiteral("UserCfg.txt.bak")), kForeign);
+        QCOMPARE(after, (QMap<QString, QByteArray>()));
+        // Replaced whole, a new file, unless it was held past the wait.
+        Status now;
+        QCOMPARE(platformFileSystem().status(file, now), Error(0));
+        QCOMPARE(now.file == old.file, !letsGo && outcome == QLatin1String("in place"));
+    }
+
+    // Another user's backup is never replaced, nor their temporaries
+    // removed, however old; the user's own stale ones are.
+    void otherUsersFiles()
+    {
+        Folder folder;
+        Found found = lay(folder, Setup::ForeignRead);
+        const QString file = folder.path(QStringLiteral("UserCfg.txt"));
+        const QString mine = QStringLiteral(".profchamp-UserCfg.txt.aB3dE5");
+        const QString theirs = QStringLiteral(".profchamp-UserCfg.txt.fG7hI9");
+        const QString theirBackup = QStringLiteral(".profchamp-UserCfg.txt.bak.jK1lM2");
+        for (const QString& name : {mine, theirs, theirBackup})
+            put(folder.path(name), "x");
+        FailingFileSystem system;
+        system.othersFiles = QStringList{theirs, theirBackup, QStringLiteral("UserCfg.txt.bak")};
+        system.hoursLater = 2;
+        const QMap<QString, QByteArray> before = snapshot(folder.directory->path());
+
+        const Failure refused = save(file, kNew, found, system);
+
+        QVERIFY(refused);
+        QVERIFY2(refused->contains(QDir::toNativeSeparators(file + QStringLiteral(".bak"))), qPrintable(*refused));
+        QCOMPARE(snapshot(folder.directory->path()), before);
+
+        // Once the backup is the user's own: saved, only the user's stale
+        // temporary gone.
+        system.othersFiles.removeLast();
+        QVERIFY(!save(file, kNew, found, system));
+        QMap<QString, QByteArray> after = snapshot(folder.directory->path());
+        QCOMPARE(after.take(QStringLiteral("UserCfg.txt")), kNew);
+        QCOMPARE(after.take(QStringLiteral("UserCfg.txt.bak")), kForeign);
+        QCOMPARE(after, (QMap<QString, QByteArray>{{theirs, "x"}, {theirBackup, "x"}}));
+    }
+
+    void volumeWithoutSecurity_data()
+    {
+        QTest::addColumn<int>("setup");
+        for (const auto& [setupName, setup] : kSetups)
+            QTest::newRow(setupName) << int(setup);
+    }
+
+    // A volume that keeps no security (FAT32 or exFAT; a POSIX file system
+    // without permissions): the new files cannot be given any, and are
+    // saved all the same.
+    void volumeWithoutSecurity()
+    {
+        QFETCH(int, setup);
+        const Setup how = Setup(setup);
+        Folder folder;
+        Found found = lay(folder, how);
+        FailingFileSystem system;
+        system.noSecurity = true;
+
+        const Failure failure = save(folder.path(QStringLiteral("UserCfg.txt")), kNew, found, system);
+
+        QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
+        QMap<QString, QByteArray> after = snapshot(folder.directory->path());
+        QCOMPARE(after.take(QStringLiteral("UserCfg.txt")), kNew);
+        if (how == Setup::ForeignRead || how == Setup::ForeignUnread)
+            QCOMPARE(after.take(QStringLiteral("UserCfg.txt.bak")), kForeign);
+        if (how == Setup::SecondName)
+            QCOMPARE(after.take(QStringLiteral("autre-nom.txt")), kNew);
         QCOMPARE(after, (QMap<QString, QByteArray>()));
     }
 
