@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <new>
 #include <vector>
@@ -103,6 +104,10 @@ public:
     int hoursLater = 0;
     // The volume keeps no security: what the security calls say there.
     bool noSecurity = false;
+    // Called at each pause (a wait for a file another program holds), and
+    // before each replace that keeps attributes.
+    std::function<void()> paused;
+    std::function<void(const QString& from)> replacing;
 
     Error status(const QString& path, Status& status) override
     {
@@ -173,7 +178,12 @@ public:
         return fails("tryLock") ? error : real().tryLock(file);
     }
     // Time passes at once: a lock never granted costs no real wait.
-    Error pause(int) override { return fails("pause") ? error : 0; }
+    Error pause(int) override
+    {
+        if (paused)
+            paused();
+        return fails("pause") ? error : 0;
+    }
     // A failed close has closed all the same.
     Error close(Handle file) override
     {
@@ -198,6 +208,8 @@ public:
             return real().accessDenied();
         if (held("replace"))
             return kHeld;
+        if (keepingAttributes && replacing)
+            replacing(from);
         if (keepingAttributes && replaceOutcome != ReplaceOutcome::AsTheSystemDoes && !failed) {
             failed = true;
             return documentedOutcome(from, to);
@@ -684,6 +696,84 @@ private slots:
         QCOMPARE(platformFileSystem().status(file, now), Error(0));
         QCOMPARE(now.file == old.file, !letsGo && outcome == QLatin1String("in place"));
     }
+
+#if defined(_WIN32)
+    void realHolder_data()
+    {
+        QTest::addColumn<QString>("held"); // "file" or "new file"
+        QTest::addColumn<bool>("letsGo");
+        QTest::newRow("the file, let go") << "file" << true;
+        QTest::newRow("the new file, let go") << "new file" << true;
+        QTest::newRow("the file, never let go") << "file" << false;
+        QTest::newRow("the new file, never let go") << "new file" << false;
+    }
+
+    // Another program opens the file, or the save's new file once it is
+    // written, sharing nothing (as a scanner may): Windows' own sharing
+    // violation is awaited; let go, the file is replaced whole. Held past the
+    // wait, the save fails with the file untouched, or the file takes the new
+    // bytes in place.
+    void realHolder()
+    {
+        QFETCH(QString, held);
+        QFETCH(bool, letsGo);
+        Folder folder;
+        Found found = lay(folder, Setup::OurFile);
+        const QString file = folder.path(QStringLiteral("UserCfg.txt"));
+        Status old;
+        QCOMPARE(platformFileSystem().status(file, old), Error(0));
+        HANDLE holder = INVALID_HANDLE_VALUE;
+        const auto hold = [&](const QString& path) {
+            holder = CreateFileW(QDir::toNativeSeparators(path).toStdWString().c_str(), GENERIC_READ, 0, nullptr,
+                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        };
+        const auto letGo = [&] {
+            if (holder != INVALID_HANDLE_VALUE)
+                CloseHandle(holder);
+            holder = INVALID_HANDLE_VALUE;
+        };
+        FailingFileSystem system;
+        if (held == QLatin1String("file"))
+            hold(file);
+        else
+            system.replacing = [&](const QString& from) {
+                if (system.calls.value(QStringLiteral("pause")) == 0)
+                    hold(from);
+            };
+        if (letsGo)
+            system.paused = letGo;
+
+        const Failure failure = save(file, kNew, found, system);
+        const bool wasHeld = system.calls.value(QStringLiteral("pause")) > 0;
+        letGo();
+
+        QVERIFY(wasHeld);
+        QMap<QString, QByteArray> after = snapshot(folder.directory->path());
+        if (!letsGo && held == QLatin1String("file")) {
+            QVERIFY(failure);
+            QVERIFY2(failure->contains(platformFileSystem().reason(ERROR_SHARING_VIOLATION)), qPrintable(*failure));
+            QCOMPARE(after, (QMap<QString, QByteArray>{{QStringLiteral("UserCfg.txt"), kOld}}));
+            return;
+        }
+        QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
+        QCOMPARE(after.take(QStringLiteral("UserCfg.txt")), kNew);
+        Status now;
+        QCOMPARE(platformFileSystem().status(file, now), Error(0));
+        QCOMPARE(now.file == old.file, !letsGo);
+        if (letsGo) {
+            QCOMPARE(after, (QMap<QString, QByteArray>()));
+            return;
+        }
+        // The new file, held still, could not be removed either: a later
+        // save removes it once it is stale.
+        QCOMPARE(after.size(), 1);
+        QVERIFY(after.firstKey().startsWith(temporaryPrefix(QStringLiteral("UserCfg.txt"))));
+        FailingFileSystem later;
+        later.hoursLater = 2;
+        QVERIFY(!save(file, kNew, found, later));
+        QCOMPARE(snapshot(folder.directory->path()), (QMap<QString, QByteArray>{{QStringLiteral("UserCfg.txt"), kNew}}));
+    }
+#endif
 
     // Another user's backup is never replaced, nor their temporaries
     // removed, however old; the user's own stale ones are.
