@@ -94,10 +94,10 @@ private:
     [[noreturn]] void stop(const char* step, const QString& reason)
     {
         QString sentence = QStringLiteral("Impossible d'enregistrer « %1 » (%2) : %3")
-                               .arg(QDir::toNativeSeparators(path_), QString::fromUtf8(step), reason);
+                               .arg(shownName(path_), QString::fromUtf8(step), reason);
         for (const QString& left : leftBehind_)
             sentence +=
-                QStringLiteral(" ; « %1 » est resté et n'a pas pu être supprimé").arg(QDir::toNativeSeparators(left));
+                QStringLiteral(" ; « %1 » est resté et n'a pas pu être supprimé").arg(shownName(left));
         throw Stop{sentence};
     }
     [[noreturn]] void stop(const char* step, Error error) { stop(step, system_.reason(error)); }
@@ -227,13 +227,13 @@ private:
                 backupError_ != 0
                     ? system_.reason(backupError_)
                     : QStringLiteral("« %1 » existe et n'est pas un fichier à vous que l'on puisse remplacer")
-                          .arg(QDir::toNativeSeparators(backupPath_)));
+                          .arg(shownName(backupPath_)));
         case Plan::Refusal::BackupIsTarget:
             stop(kBackupStep, QStringLiteral("la copie serait le fichier lui-même"));
         case Plan::Refusal::BackupNotReplaced:
             stop(kBackupStep,
                 QStringLiteral("« %1 » existe déjà et le dossier ne laisse remplacer aucun nom")
-                    .arg(QDir::toNativeSeparators(backupPath_)));
+                    .arg(shownName(backupPath_)));
         }
         stop(kLookStep, QString());
     }
@@ -360,8 +360,8 @@ private:
             if (const Error moved = system_.replace(temporary, target.path, false))
                 stop(kReplaceStep,
                     QStringLiteral("%1 ; le nouveau contenu est dans « %2 », « %3 » n'existe plus sous ce nom")
-                        .arg(system_.reason(moved), QDir::toNativeSeparators(temporary),
-                            QDir::toNativeSeparators(target.path)));
+                        .arg(system_.reason(moved), shownName(temporary),
+                            shownName(target.path)));
             break;
         default:
             fail(kReplaceStep, replaced);
@@ -462,7 +462,7 @@ Failure save(const QString& path, const QByteArray& content, Found& found, FileS
     } catch (const std::bad_alloc&) {
         saving.dropUnplaced();
         return QStringLiteral("Impossible d'enregistrer « %1 » : mémoire insuffisante")
-            .arg(QDir::toNativeSeparators(path));
+            .arg(shownName(path));
     }
 }
 

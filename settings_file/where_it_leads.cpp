@@ -11,9 +11,15 @@ constexpr int kMaxLinks = 40;
 constexpr std::uint32_t kGroupOrOthersWrite = 0020 | 0002;
 constexpr std::uint32_t kRoot = 0;
 
+// By the rules of the system the name is on: "c:fg.txt" is a drive's on
+// Windows, a name in the link's own folder on POSIX.
 bool isAbsolute(const QString& path)
 {
+#if defined(_WIN32)
     return path.startsWith(u'/') || (path.size() > 2 && path[1] == u':');
+#else
+    return path.startsWith(u'/');
+#endif
 }
 
 // In a folder that anybody but its owner may write, a link is followed only
