@@ -24,7 +24,6 @@
 #include "settings_file/temporaries.h"
 #include "settings_file/where_it_leads.h"
 
-#include <QDir>
 #include <QStringList>
 
 #include <new>
@@ -106,7 +105,9 @@ private:
     void drop(const QString& path)
     {
         unplaced_.removeAll(path);
-        if (again(system_, [&] { return system_.remove(path); }) != 0)
+        // Missing: an interrupted remove that was carried out.
+        if (const Error error = again(system_, [&] { return system_.remove(path); });
+            error != 0 && system_.kindOf(error) != ErrorKind::Missing)
             leftBehind_ << path;
     }
 
@@ -123,7 +124,7 @@ private:
         Status lockedStatus;
         if (target.exists) {
             Handle opened = kNoHandle;
-            const Error error = again(system_, [&] { return system_.open(target.path, OpenMode::ReadWrite, opened); });
+            const Error error = openWaiting(system_, target.path, OpenMode::ReadWrite, opened);
             if (system_.kindOf(error) == ErrorKind::Missing)
                 return false;
             if (error != 0)
@@ -167,7 +168,7 @@ private:
             situation.target = Situation::Target::Missing;
         else if (target.status.kind != Status::Kind::Regular)
             situation.target = Situation::Target::NotRegular;
-        else if ((writeError_ = system_.mayWrite(target.path)) != 0)
+        else if ((writeError_ = again(system_, [&] { return system_.mayWrite(target.path); })) != 0)
             situation.target = Situation::Target::NotWritable;
         else
             situation.target = Situation::Target::Regular;
@@ -193,7 +194,7 @@ private:
             situation.backup = Situation::Backup::IsTarget;
         else if (backup.owner != user && user != kRoot)
             situation.backup = Situation::Backup::NotOurs;
-        else if ((backupError_ = system_.mayWrite(backupPath_)) != 0)
+        else if ((backupError_ = again(system_, [&] { return system_.mayWrite(backupPath_); })) != 0)
             situation.backup = Situation::Backup::NotOurs;
         else
             situation.backup = Situation::Backup::Replaceable;
@@ -204,7 +205,7 @@ private:
     {
         bool letsGo = true;
         // Whatever then stops the save says so itself.
-        if (system_.folderLetsGo(folder, letsGo) != 0)
+        if (again(system_, [&] { return system_.folderLetsGo(folder, letsGo); }) != 0)
             return true;
         return letsGo;
     }
@@ -241,7 +242,7 @@ private:
     // The file locked is the one looked at, and the name still leads to it.
     bool stillLeadsTo(const Target& target, Handle locked, Status& lockedStatus)
     {
-        if (const Error error = system_.statusOf(locked, lockedStatus))
+        if (const Error error = again(system_, [&] { return system_.statusOf(locked, lockedStatus); }))
             stop(kLockStep, error);
         Status now;
         const Error error = again(system_, [&] { return system_.status(target.path, now); });
@@ -262,7 +263,7 @@ private:
             removeStaleTemporaries(system_, folder, {nameOf(path_), nameOf(backupPath_)});
             error = makeTemporary(system_, folder, temporaryPrefix(nameOf(backupPath_)), made, madePath);
         } else {
-            error = again(system_, [&] { return system_.open(backupPath_, OpenMode::CreateNew, made); });
+            error = createNew(system_, backupPath_, made);
         }
         if (error != 0)
             stop(kBackupStep, error);
@@ -274,12 +275,15 @@ private:
             stop(kBackupStep, failed);
         };
 
-        Error dressed = target.exists ? system_.takeAttributes(target.path, file.get()) : system_.accessDenied();
+        Error dressed = target.exists ? again(system_, [&] { return system_.takeAttributes(target.path, file.get()); })
+                                      : system_.accessDenied();
         // A copy is not run: it keeps no set-ID or sticky bit.
         if (dressed == 0 && (target.status.mode & ~kPermissions) != 0)
-            dressed = system_.setPermissions(file.get(), target.status.mode & kPermissions, -1, -1);
+            dressed = again(system_,
+                [&] { return system_.setPermissions(file.get(), target.status.mode & kPermissions, -1, -1); });
         if (dressed != 0 && !system_.keepsNoPermissions(dressed)) {
-            const Error narrowed = system_.setPermissions(file.get(), kOwnerOnly, -1, -1);
+            const Error narrowed =
+                again(system_, [&] { return system_.setPermissions(file.get(), kOwnerOnly, -1, -1); });
             if (narrowed != 0 && !system_.keepsNoPermissions(narrowed))
                 fail(narrowed);
         }
@@ -290,7 +294,7 @@ private:
         else
             error = copyKeepingHoles(system_, locked, lockedStatus.size, file.get());
         if (error == 0)
-            error = system_.flush(file.get());
+            error = again(system_, [&] { return system_.flush(file.get()); });
         if (error == 0)
             error = file.close();
         if (error == 0 && how == Plan::Backup::Beside)
@@ -298,7 +302,7 @@ private:
         if (error != 0)
             fail(error);
         unplaced_.removeAll(madePath);
-        if (const Error flushed = system_.flushFolder(folder, backupPath_))
+        if (const Error flushed = again(system_, [&] { return system_.flushFolder(folder, backupPath_); }))
             stop(kBackupStep, flushed);
     }
 
@@ -325,7 +329,7 @@ private:
         };
 
         if (target.exists)
-            if (const Error error = system_.takeAttributes(target.path, file.get());
+            if (const Error error = again(system_, [&] { return system_.takeAttributes(target.path, file.get()); });
                 error != 0 && !system_.keepsNoPermissions(error)) {
                 if (system_.kindOf(error) == ErrorKind::Refused) {
                     file.close();
@@ -337,7 +341,7 @@ private:
         qint64 done = 0;
         if (const Error error = writeAll(system_, file.get(), content, done))
             fail(kWriteStep, error);
-        if (const Error error = system_.flush(file.get()))
+        if (const Error error = again(system_, [&] { return system_.flush(file.get()); }))
             fail(kFlushStep, error);
         if (const Error error = file.close())
             fail(kCloseStep, error);
@@ -357,7 +361,7 @@ private:
         // The old file left its name, the new one did not take it: the new
         // one is now the only copy of anything, and is moved there.
         case ErrorKind::Displaced:
-            if (const Error moved = system_.replace(temporary, target.path, false))
+            if (const Error moved = again(system_, [&] { return system_.replace(temporary, target.path, false); }))
                 stop(kReplaceStep,
                     QStringLiteral("%1 ; le nouveau contenu est dans « %2 », « %3 » n'existe plus sous ce nom")
                         .arg(system_.reason(moved), shownName(temporary),
@@ -369,7 +373,7 @@ private:
         // In its place, the new file is ours whatever happens next.
         unplaced_.removeAll(temporary);
         found_ = Found::ours();
-        if (const Error error = system_.flushFolder(folder, target.path))
+        if (const Error error = again(system_, [&] { return system_.flushFolder(folder, target.path); }))
             stop(kFlushStep,
                 QStringLiteral("%1 ; le nouveau contenu est en place, mais rien ne dit qu'il soit sur le disque")
                     .arg(system_.reason(error)));
@@ -381,18 +385,18 @@ private:
     void createInPlace(const QString& target, const QByteArray& content)
     {
         Handle made = kNoHandle;
-        if (const Error error = again(system_, [&] { return system_.open(target, OpenMode::CreateNew, made); }))
+        if (const Error error = createNew(system_, target, made))
             stop(kCreateStep, error);
         unplaced_ << target;
         OpenFile file(system_, made);
         qint64 done = 0;
         const char* failedStep = kWriteStep;
         Error error = writeAll(system_, file.get(), content, done);
-        if (error == 0 && (error = system_.flush(file.get())) != 0)
+        if (error == 0 && (error = again(system_, [&] { return system_.flush(file.get()); })) != 0)
             failedStep = kFlushStep;
         if (error == 0 && (error = file.close()) != 0)
             failedStep = kCloseStep;
-        if (error == 0 && (error = system_.flushFolder(folderOf(target), target)) != 0)
+        if (error == 0 && (error = again(system_, [&] { return system_.flushFolder(folderOf(target), target); })) != 0)
             failedStep = kFlushStep;
         if (error == 0) {
             unplaced_.removeAll(target);
@@ -415,11 +419,11 @@ private:
         qint64 done = 0;
         const char* failedStep = kWriteStep;
         Error error = writeAll(system_, file, content, done);
-        if (error == 0 && (error = system_.flush(file)) != 0)
+        if (error == 0 && (error = again(system_, [&] { return system_.flush(file); })) != 0)
             failedStep = kFlushStep;
         if (error == 0 && (error = again(system_, [&] { return system_.shorten(file, content.size()); })) != 0)
             failedStep = kWriteStep;
-        if (error == 0 && (error = system_.flush(file)) != 0)
+        if (error == 0 && (error = again(system_, [&] { return system_.flush(file); })) != 0)
             failedStep = kFlushStep;
         // Flushed, the new content is on disk: what a close says then changes
         // nothing of it.
@@ -431,7 +435,7 @@ private:
         if (putBack == 0)
             putBack = again(system_, [&] { return system_.shorten(file, old.size()); });
         if (putBack == 0)
-            putBack = system_.flush(file);
+            putBack = again(system_, [&] { return system_.flush(file); });
         if (putBack == 0)
             stop(failedStep, error);
         stop(failedStep,

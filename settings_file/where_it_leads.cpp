@@ -33,7 +33,7 @@ Error mayFollow(FileSystem& system, const QString& link, const Status& linkStatu
     if (user == kRoot)
         return linkStatus.owner == kRoot ? 0 : system.accessDenied();
     Status folder;
-    if (const Error error = system.status(folderOf(link) + QStringLiteral("/."), folder))
+    if (const Error error = again(system, [&] { return system.status(folderOf(link) + QStringLiteral("/."), folder); }))
         return error;
     const bool shared = (folder.mode & kGroupOrOthersWrite) != 0;
     if (!shared || linkStatus.owner == user || linkStatus.owner == folder.owner)
@@ -74,7 +74,7 @@ Target follow(FileSystem& system, const QString& path)
         if (const Error error = mayFollow(system, current, target.status))
             return {current, error};
         QString next;
-        if (const Error error = system.readLink(current, next))
+        if (const Error error = again(system, [&] { return system.readLink(current, next); }))
             return {current, error};
         current = isAbsolute(next) ? next : folderOf(current) + u'/' + next;
     }
