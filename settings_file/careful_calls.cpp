@@ -86,6 +86,38 @@ Error waitForLock(FileSystem& system, Handle file)
     return whileHeld(system, [&] { return system.tryLock(file); });
 }
 
+Error openWaiting(FileSystem& system, const QString& path, OpenMode mode, Handle& file)
+{
+    return whileHeld(system, [&] { return system.open(path, mode, file); });
+}
+
+Error createNew(FileSystem& system, const QString& path, Handle& file)
+{
+    bool interrupted = false;
+    const Error error = again(system, [&] {
+        const Error made = system.open(path, OpenMode::CreateNew, file);
+        interrupted |= system.kindOf(made) == ErrorKind::Interrupted;
+        return made;
+    });
+    if (!interrupted || system.kindOf(error) != ErrorKind::Exists)
+        return error;
+    Status there;
+    if (again(system, [&] { return system.status(path, there); }) != 0 || there.kind != Status::Kind::Regular
+        || there.size != 0 || there.links != 1 || there.owner != system.currentUser())
+        return error;
+    Handle opened = kNoHandle;
+    if (again(system, [&] { return system.open(path, OpenMode::ReadWrite, opened); }) != 0)
+        return error;
+    Status got;
+    if (again(system, [&] { return system.statusOf(opened, got); }) != 0 || got.device != there.device
+        || got.file != there.file || got.size != 0) {
+        system.close(opened);
+        return error;
+    }
+    file = opened;
+    return 0;
+}
+
 Error makeTemporary(FileSystem& system, const QString& folder, const QString& prefix, Handle& file, QString& path)
 {
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -97,7 +129,7 @@ Error makeTemporary(FileSystem& system, const QString& folder, const QString& pr
         QString candidate = folder + u'/' + prefix;
         for (int i = 0; i < kTemporaryLetters; ++i)
             candidate += QLatin1Char(kLetters[letter(random)]);
-        error = whileHeld(system, [&] { return system.open(candidate, OpenMode::CreateNew, file); });
+        error = createNew(system, candidate, file);
         if (system.kindOf(error) == ErrorKind::Exists)
             continue;
         if (error == 0)

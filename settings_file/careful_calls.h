@@ -56,10 +56,13 @@ public:
 
     Handle get() const { return file_; }
     // Closes now, so that a failure of the close itself can be reported.
+    // Never made again: the descriptor is released whatever close says. An
+    // interrupted close loses nothing, the file being flushed before.
     Error close()
     {
         const Handle file = std::exchange(file_, kNoHandle);
-        return file == kNoHandle ? 0 : system_.close(file);
+        const Error error = file == kNoHandle ? 0 : system_.close(file);
+        return system_.kindOf(error) == ErrorKind::Interrupted ? 0 : error;
     }
 
 private:
@@ -83,8 +86,19 @@ Error copyKeepingHoles(FileSystem& system, Handle from, qint64 size, Handle to);
 // Takes the file's lock, as whileHeld waits.
 Error waitForLock(FileSystem& system, Handle file);
 
+// Opens an existing file as open does, as whileHeld waits: another program
+// holding a lease on it (a file server's oplock or delegation, given back
+// once asked) or, on Windows, having it open without sharing it.
+Error openWaiting(FileSystem& system, const QString& path, OpenMode mode, Handle& file);
+
+// Creates `path` as open's CreateNew does. A create that made the file and
+// then said it was interrupted (a network file system may) finds its own
+// file taken when made again: an empty regular file of this user's with one
+// name is taken as that file, and opened.
+Error createNew(FileSystem& system, const QString& path, Handle& file);
+
 // A new file named `prefix` and six random letters or digits in `folder`,
-// created as open's CreateNew does.
+// created as createNew does.
 Error makeTemporary(FileSystem& system, const QString& folder, const QString& prefix, Handle& file, QString& path);
 
 } // namespace settings_file

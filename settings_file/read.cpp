@@ -16,12 +16,12 @@ Found read(const QString& path, FileSystem& system)
     if (target.status.kind != Status::Kind::Regular || target.status.size > kMaxBytes)
         return {Found::State::Unread};
     Handle opened = kNoHandle;
-    if (const Error error = whileHeld(system, [&] { return system.open(target.path, OpenMode::Read, opened); }))
+    if (const Error error = openWaiting(system, target.path, OpenMode::Read, opened))
         return {system.kindOf(error) == ErrorKind::Missing ? Found::State::Nothing : Found::State::Unread};
     OpenFile file(system, opened);
     // It may have been replaced since.
     Status status{};
-    if (system.statusOf(file.get(), status) != 0 || status.kind != Status::Kind::Regular)
+    if (again(system, [&] { return system.statusOf(file.get(), status); }) != 0 || status.kind != Status::Kind::Regular)
         return {Found::State::Unread};
     Found found{Found::State::Read};
     if (readAll(system, file.get(), kMaxBytes, found.bytes) != 0)

@@ -24,7 +24,6 @@
 #include "settings_file/temporaries.h"
 #include "settings_file/where_it_leads.h"
 
-#include <QDir>
 #include <QStringList>
 
 #include <new>
@@ -94,10 +93,10 @@ private:
     [[noreturn]] void stop(const char* step, const QString& reason)
     {
         QString sentence = QStringLiteral("Impossible d'enregistrer « %1 » (%2) : %3")
-                               .arg(QDir::toNativeSeparators(path_), QString::fromUtf8(step), reason);
+                               .arg(shownName(path_), QString::fromUtf8(step), reason);
         for (const QString& left : leftBehind_)
             sentence +=
-                QStringLiteral(" ; « %1 » est resté et n'a pas pu être supprimé").arg(QDir::toNativeSeparators(left));
+                QStringLiteral(" ; « %1 » est resté et n'a pas pu être supprimé").arg(shownName(left));
         throw Stop{sentence};
     }
     [[noreturn]] void stop(const char* step, Error error) { stop(step, system_.reason(error)); }
@@ -106,7 +105,9 @@ private:
     void drop(const QString& path)
     {
         unplaced_.removeAll(path);
-        if (whileHeld(system_, [&] { return system_.remove(path); }) != 0)
+        // Missing: an interrupted remove that was carried out.
+        if (const Error error = whileHeld(system_, [&] { return system_.remove(path); });
+            error != 0 && system_.kindOf(error) != ErrorKind::Missing)
             leftBehind_ << path;
     }
 
@@ -123,8 +124,7 @@ private:
         Status lockedStatus;
         if (target.exists) {
             Handle opened = kNoHandle;
-            const Error error =
-                whileHeld(system_, [&] { return system_.open(target.path, OpenMode::ReadWrite, opened); });
+            const Error error = openWaiting(system_, target.path, OpenMode::ReadWrite, opened);
             if (system_.kindOf(error) == ErrorKind::Missing)
                 return false;
             if (error != 0)
@@ -168,7 +168,7 @@ private:
             situation.target = Situation::Target::Missing;
         else if (target.status.kind != Status::Kind::Regular)
             situation.target = Situation::Target::NotRegular;
-        else if ((writeError_ = system_.mayWrite(target.path)) != 0)
+        else if ((writeError_ = again(system_, [&] { return system_.mayWrite(target.path); })) != 0)
             situation.target = Situation::Target::NotWritable;
         else
             situation.target = Situation::Target::Regular;
@@ -194,7 +194,7 @@ private:
             situation.backup = Situation::Backup::IsTarget;
         else if (backup.owner != user && user != kRoot)
             situation.backup = Situation::Backup::NotOurs;
-        else if ((backupError_ = system_.mayWrite(backupPath_)) != 0)
+        else if ((backupError_ = again(system_, [&] { return system_.mayWrite(backupPath_); })) != 0)
             situation.backup = Situation::Backup::NotOurs;
         else
             situation.backup = Situation::Backup::Replaceable;
@@ -215,7 +215,7 @@ private:
     {
         bool letsGo = true;
         // Whatever then stops the save says so itself.
-        if (system_.folderLetsGo(folder, letsGo) != 0)
+        if (again(system_, [&] { return system_.folderLetsGo(folder, letsGo); }) != 0)
             return true;
         return letsGo;
     }
@@ -238,13 +238,13 @@ private:
                 backupError_ != 0
                     ? system_.reason(backupError_)
                     : QStringLiteral("« %1 » existe et n'est pas un fichier à vous que l'on puisse remplacer")
-                          .arg(QDir::toNativeSeparators(backupPath_)));
+                          .arg(shownName(backupPath_)));
         case Plan::Refusal::BackupIsTarget:
             stop(kBackupStep, QStringLiteral("la copie serait le fichier lui-même"));
         case Plan::Refusal::BackupNotReplaced:
             stop(kBackupStep,
                 QStringLiteral("« %1 » existe déjà et le dossier ne laisse remplacer aucun nom")
-                    .arg(QDir::toNativeSeparators(backupPath_)));
+                    .arg(shownName(backupPath_)));
         }
         stop(kLookStep, QString());
     }
@@ -252,7 +252,7 @@ private:
     // The file locked is the one looked at, and the name still leads to it.
     bool stillLeadsTo(const Target& target, Handle locked, Status& lockedStatus)
     {
-        if (const Error error = system_.statusOf(locked, lockedStatus))
+        if (const Error error = again(system_, [&] { return system_.statusOf(locked, lockedStatus); }))
             stop(kLockStep, error);
         Status now;
         const Error error = again(system_, [&] { return system_.status(target.path, now); });
@@ -273,7 +273,7 @@ private:
             removeStaleTemporaries(system_, folder, sweptNames(target));
             error = makeTemporary(system_, folder, temporaryPrefix(nameOf(backupPath_)), made, madePath);
         } else {
-            error = whileHeld(system_, [&] { return system_.open(backupPath_, OpenMode::CreateNew, made); });
+            error = createNew(system_, backupPath_, made);
         }
         if (error != 0)
             stop(kBackupStep, error);
@@ -285,12 +285,15 @@ private:
             stop(kBackupStep, failed);
         };
 
-        Error dressed = target.exists ? system_.takeAttributes(target.path, file.get()) : system_.accessDenied();
+        Error dressed = target.exists ? again(system_, [&] { return system_.takeAttributes(target.path, file.get()); })
+                                      : system_.accessDenied();
         // A copy is not run: it keeps no set-ID or sticky bit.
         if (dressed == 0 && (target.status.mode & ~kPermissions) != 0)
-            dressed = system_.setPermissions(file.get(), target.status.mode & kPermissions, -1, -1);
+            dressed = again(system_,
+                [&] { return system_.setPermissions(file.get(), target.status.mode & kPermissions, -1, -1); });
         if (dressed != 0 && !system_.keepsNoPermissions(dressed)) {
-            const Error narrowed = system_.setPermissions(file.get(), kOwnerOnly, -1, -1);
+            const Error narrowed =
+                again(system_, [&] { return system_.setPermissions(file.get(), kOwnerOnly, -1, -1); });
             if (narrowed != 0 && !system_.keepsNoPermissions(narrowed))
                 fail(narrowed);
         }
@@ -301,7 +304,7 @@ private:
         else
             error = copyKeepingHoles(system_, locked, lockedStatus.size, file.get());
         if (error == 0)
-            error = system_.flush(file.get());
+            error = again(system_, [&] { return system_.flush(file.get()); });
         if (error == 0)
             error = file.close();
         if (error == 0 && how == Plan::Backup::Beside)
@@ -336,7 +339,7 @@ private:
         };
 
         if (target.exists)
-            if (const Error error = system_.takeAttributes(target.path, file.get());
+            if (const Error error = again(system_, [&] { return system_.takeAttributes(target.path, file.get()); });
                 error != 0 && !system_.keepsNoPermissions(error)) {
                 if (system_.kindOf(error) == ErrorKind::Refused) {
                     file.close();
@@ -348,7 +351,7 @@ private:
         qint64 done = 0;
         if (const Error error = writeAll(system_, file.get(), content, done))
             fail(kWriteStep, error);
-        if (const Error error = system_.flush(file.get()))
+        if (const Error error = again(system_, [&] { return system_.flush(file.get()); }))
             fail(kFlushStep, error);
         if (const Error error = file.close())
             fail(kCloseStep, error);
@@ -375,8 +378,7 @@ private:
                 stop(kReplaceStep,
                     QStringLiteral("%1 ; le nouveau contenu est dans « %2 », l'ancien dans « %3 », « %4 » n'existe "
                                    "plus sous ce nom")
-                        .arg(system_.reason(moved), QDir::toNativeSeparators(temporary), QDir::toNativeSeparators(old),
-                            QDir::toNativeSeparators(target.path)));
+                        .arg(system_.reason(moved), shownName(temporary), shownName(old), shownName(target.path)));
             drop(old);
             break;
         }
@@ -398,14 +400,14 @@ private:
     void createInPlace(const QString& target, const QByteArray& content)
     {
         Handle made = kNoHandle;
-        if (const Error error = whileHeld(system_, [&] { return system_.open(target, OpenMode::CreateNew, made); }))
+        if (const Error error = createNew(system_, target, made))
             stop(kCreateStep, error);
         unplaced_ << target;
         OpenFile file(system_, made);
         qint64 done = 0;
         const char* failedStep = kWriteStep;
         Error error = writeAll(system_, file.get(), content, done);
-        if (error == 0 && (error = system_.flush(file.get())) != 0)
+        if (error == 0 && (error = again(system_, [&] { return system_.flush(file.get()); })) != 0)
             failedStep = kFlushStep;
         if (error == 0 && (error = file.close()) != 0)
             failedStep = kCloseStep;
@@ -433,11 +435,11 @@ private:
         qint64 done = 0;
         const char* failedStep = kWriteStep;
         Error error = writeAll(system_, file, content, done);
-        if (error == 0 && (error = system_.flush(file)) != 0)
+        if (error == 0 && (error = again(system_, [&] { return system_.flush(file); })) != 0)
             failedStep = kFlushStep;
         if (error == 0 && (error = again(system_, [&] { return system_.shorten(file, content.size()); })) != 0)
             failedStep = kWriteStep;
-        if (error == 0 && (error = system_.flush(file)) != 0)
+        if (error == 0 && (error = again(system_, [&] { return system_.flush(file); })) != 0)
             failedStep = kFlushStep;
         // Flushed, the new content is on disk: what a close says then changes
         // nothing of it.
@@ -449,7 +451,7 @@ private:
         if (putBack == 0)
             putBack = again(system_, [&] { return system_.shorten(file, old.size()); });
         if (putBack == 0)
-            putBack = system_.flush(file);
+            putBack = again(system_, [&] { return system_.flush(file); });
         if (putBack == 0)
             stop(failedStep, error);
         stop(failedStep,
@@ -480,7 +482,7 @@ Failure save(const QString& path, const QByteArray& content, Found& found, FileS
     } catch (const std::bad_alloc&) {
         saving.dropUnplaced();
         return QStringLiteral("Impossible d'enregistrer « %1 » : mémoire insuffisante")
-            .arg(QDir::toNativeSeparators(path));
+            .arg(shownName(path));
     }
 }
 

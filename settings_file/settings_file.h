@@ -26,6 +26,10 @@ QByteArray contentOf(const QStringList& lines);
 // A text as one line of the file: a line break in it becomes a blank.
 QString asOneLine(QString text);
 
+// A name as a sentence shows it: the system's own separators, and a byte that
+// is no UTF-8 (carried as a lone surrogate, see names_posix.h) as U+FFFD.
+QString shownName(const QString& path);
+
 // What was under the file's name at start, which decides what a save keeps;
 // each save brings it up to date.
 struct Found {

@@ -84,6 +84,9 @@ public:
     bool failed = false;
     // Every call of `kind` from the `failing`-th on fails: a disk gone bad.
     bool persistent = false;
+    // The failing call is carried out first, as a network file system may do
+    // with a call it then says was interrupted.
+    bool carriedOut = false;
     // The folder takes new files but lets none be renamed or removed.
     bool appendOnly = false;
     // Another program holds a lock on the file and never lets it go.
@@ -111,9 +114,7 @@ public:
 
     Error status(const QString& path, Status& status) override
     {
-        if (fails("status"))
-            return error;
-        const Error result = real().status(path, status);
+        const Error result = answer("status", [&] { return real().status(path, status); });
         if (result == 0 && !othersFiles.isEmpty()) {
             if (othersFiles.contains(path.mid(path.lastIndexOf(u'/') + 1)))
                 status.owner = currentUser() + 1;
@@ -124,20 +125,20 @@ public:
     }
     Error statusOf(Handle file, Status& status) override
     {
-        return fails("statusOf") ? error : real().statusOf(file, status);
+        return answer("statusOf", [&] { return real().statusOf(file, status); });
     }
     Error readLink(const QString& path, QString& target) override
     {
-        return fails("readLink") ? error : real().readLink(path, target);
+        return answer("readLink", [&] { return real().readLink(path, target); });
     }
-    Error mayWrite(const QString& path) override { return fails("mayWrite") ? error : real().mayWrite(path); }
+    Error mayWrite(const QString& path) override { return answer("mayWrite", [&] { return real().mayWrite(path); }); }
     Error folderLetsGo(const QString& folder, bool& letsGo) override
     {
         if (appendOnly) {
             letsGo = false;
             return 0;
         }
-        return fails("folderLetsGo") ? error : real().folderLetsGo(folder, letsGo);
+        return answer("folderLetsGo", [&] { return real().folderLetsGo(folder, letsGo); });
     }
     std::uint32_t currentUser() override
     {
@@ -147,35 +148,41 @@ public:
     qint64 now() override { return real().now() + hoursLater * 3600; }
     Error workingFolder(QString& path) override
     {
-        return fails("workingFolder") ? error : real().workingFolder(path);
+        return answer("workingFolder", [&] { return real().workingFolder(path); });
     }
     Error open(const QString& path, OpenMode mode, Handle& file) override
     {
         if (held("open"))
             return kHeld;
-        return fails("open") ? error : real().open(path, mode, file);
+        return answer("open", [&] {
+            const Error opened = real().open(path, mode, file);
+            // Carried out, then said to have failed: the caller has no file.
+            if (opened == 0 && carryingOut_)
+                real().close(file);
+            return opened;
+        });
     }
     Error read(Handle file, qint64 offset, char* buffer, qint64 size, qint64& got) override
     {
-        return fails("read") ? error : real().read(file, offset, buffer, size, got);
+        return answer("read", [&] { return real().read(file, offset, buffer, size, got); });
     }
     Error dataAfter(Handle file, qint64 from, qint64& data, qint64& hole) override
     {
-        return fails("dataAfter") ? error : real().dataAfter(file, from, data, hole);
+        return answer("dataAfter", [&] { return real().dataAfter(file, from, data, hole); });
     }
     Error write(Handle file, qint64 offset, const char* data, qint64 size, qint64& written) override
     {
         if (outOfMemory)
             throw std::bad_alloc();
-        return fails("write") ? error : real().write(file, offset, data, size, written);
+        return answer("write", [&] { return real().write(file, offset, data, size, written); });
     }
-    Error flush(Handle file) override { return fails("flush") ? error : real().flush(file); }
-    Error shorten(Handle file, qint64 size) override { return fails("shorten") ? error : real().shorten(file, size); }
+    Error flush(Handle file) override { return answer("flush", [&] { return real().flush(file); }); }
+    Error shorten(Handle file, qint64 size) override { return answer("shorten", [&] { return real().shorten(file, size); }); }
     Error tryLock(Handle file) override
     {
         if (lockedElsewhere)
             return lockHeld();
-        return fails("tryLock") ? error : real().tryLock(file);
+        return answer("tryLock", [&] { return real().tryLock(file); });
     }
     // Time passes at once: a lock never granted costs no real wait.
     Error pause(int) override
@@ -194,13 +201,13 @@ public:
     {
         if (noSecurity)
             return kNoSecurity;
-        return fails("takeAttributes") ? error : real().takeAttributes(original, copy);
+        return answer("takeAttributes", [&] { return real().takeAttributes(original, copy); });
     }
     Error setPermissions(Handle copy, std::uint32_t mode, std::int64_t owner, std::int64_t group) override
     {
         if (noSecurity)
             return kNoSecurity;
-        return fails("setPermissions") ? error : real().setPermissions(copy, mode, owner, group);
+        return answer("setPermissions", [&] { return real().setPermissions(copy, mode, owner, group); });
     }
     Error replace(const QString& from, const QString& to, bool keepingAttributes) override
     {
@@ -214,23 +221,23 @@ public:
             failed = true;
             return documentedOutcome(from, to);
         }
-        return fails("replace") ? error : real().replace(from, to, keepingAttributes);
+        return answer("replace", [&] { return real().replace(from, to, keepingAttributes); });
     }
     Error flushFolder(const QString& folder, const QString& placed) override
     {
         if (held("flushFolder"))
             return kHeld;
-        return fails("flushFolder") ? error : real().flushFolder(folder, placed);
+        return answer("flushFolder", [&] { return real().flushFolder(folder, placed); });
     }
     Error remove(const QString& path) override
     {
         if (appendOnly)
             return real().accessDenied();
-        return fails("remove") ? error : real().remove(path);
+        return answer("remove", [&] { return real().remove(path); });
     }
     Error list(const QString& folder, const std::function<void(const QString&)>& found) override
     {
-        return fails("list") ? error : real().list(folder, found);
+        return answer("list", [&] { return real().list(folder, found); });
     }
     // As Windows sorts ReplaceFileW's errors, given a backup name.
     ErrorKind kindOf(Error e) override
@@ -256,7 +263,19 @@ public:
     }
 
 private:
+    bool carryingOut_ = false;
     static FileSystem& real() { return platformFileSystem(); }
+    template <typename Call> Error answer(const char* name, const Call& call)
+    {
+        if (!fails(name))
+            return call();
+        if (carriedOut) {
+            carryingOut_ = true;
+            call();
+            carryingOut_ = false;
+        }
+        return error;
+    }
     bool fails(const char* call)
     {
         const int number = ++calls[QString::fromLatin1(call)];
@@ -404,6 +423,52 @@ QMap<QString, int> callsOfARead()
     read(folder.path(QStringLiteral("UserCfg.txt")), counting);
     return counting.calls;
 }
+
+#if !defined(_WIN32)
+// The calls a sound save makes from each setup, as the steps of save.cpp
+// make them, each of which may be interrupted. Looking (links, what is there,
+// the folders, the backup's name); the lock and the look that the name still
+// leads to the file locked; the folder's stale temporaries listed; each new
+// file created, given the file's attributes, written, flushed, closed,
+// renamed into place and its folder flushed; the locked file closed.
+QMap<QString, int> callsOfASoundSave(Setup setup)
+{
+    switch (setup) {
+    case Setup::NewFile:
+        return {{"status", 2}, {"folderLetsGo", 2}, {"list", 1}, {"open", 1}, {"write", 1}, {"flush", 1},
+            {"close", 1}, {"replace", 1}, {"flushFolder", 1}};
+    case Setup::OurFile:
+        return {{"status", 3}, {"mayWrite", 1}, {"folderLetsGo", 2}, {"open", 2}, {"tryLock", 1}, {"statusOf", 1},
+            {"list", 1}, {"takeAttributes", 1}, {"write", 1}, {"flush", 1}, {"close", 2}, {"replace", 1},
+            {"flushFolder", 1}};
+    // The backup first, written from what was read, then the file.
+    case Setup::ForeignRead:
+        return {{"status", 3}, {"mayWrite", 2}, {"folderLetsGo", 2}, {"open", 3}, {"tryLock", 1}, {"statusOf", 1},
+            {"list", 2}, {"takeAttributes", 2}, {"write", 2}, {"flush", 2}, {"close", 3}, {"replace", 2},
+            {"flushFolder", 2}};
+    // The backup copied from the locked file: one stretch of data, then its
+    // length.
+    case Setup::ForeignUnread:
+        return {{"status", 3}, {"mayWrite", 1}, {"folderLetsGo", 2}, {"open", 3}, {"tryLock", 1}, {"statusOf", 1},
+            {"list", 2}, {"takeAttributes", 2}, {"dataAfter", 1}, {"read", 1}, {"write", 2}, {"shorten", 1},
+            {"flush", 2}, {"close", 3}, {"replace", 2}, {"flushFolder", 2}};
+    // In place: the old bytes read to their end, the new ones written,
+    // flushed, the file cut, flushed again.
+    case Setup::SecondName:
+        return {{"status", 3}, {"mayWrite", 1}, {"folderLetsGo", 2}, {"open", 1}, {"tryLock", 1}, {"statusOf", 1},
+            {"read", 2}, {"write", 1}, {"flush", 2}, {"shorten", 1}, {"close", 1}};
+    }
+    return {};
+}
+
+// A call the system may carry out and then report interrupted. Not read nor
+// write, which report EINTR only when nothing was transferred; not a rename,
+// whose outcome the save looks at by its own rule.
+bool mayBeCarriedOutThenInterrupted(const QString& kind)
+{
+    return kind != QLatin1String("read") && kind != QLatin1String("write") && kind != QLatin1String("replace");
+}
+#endif
 
 } // namespace
 
@@ -640,13 +705,11 @@ private slots:
         QTest::addColumn<int>("from");
         QTest::addColumn<bool>("letsGo");
         QTest::addColumn<QString>("outcome"); // when it never lets go: "untouched" or "in place"
-        // With a foreign file read at start: the file's open and lock, the
-        // backup's new file, its move, its flush; the new file, the replace,
-        // the flush.
+        // With a foreign file read at start: the file's open, the backup's
+        // move, the replace, the flush after it. (A new file, made under a
+        // name nobody has, cannot be held.)
         QTest::newRow("the file's open") << "open" << 1 << true << "untouched";
-        QTest::newRow("the backup's new file") << "open" << 2 << true << "untouched";
         QTest::newRow("the backup's move") << "replace" << 1 << true << "untouched";
-        QTest::newRow("the new file's open") << "open" << 3 << true << "untouched";
         QTest::newRow("the replace") << "replace" << 2 << true << "in place";
         QTest::newRow("the flush after the replace") << "flushFolder" << 2 << true << "";
         QTest::newRow("the file's open, never let go") << "open" << 1 << false << "untouched";
@@ -930,6 +993,106 @@ private slots:
         QCOMPARE(after.take(QStringLiteral("UserCfg.txt.bak")), QByteArray());
         QCOMPARE(after, (QMap<QString, QByteArray>()));
     }
+
+#if !defined(_WIN32)
+    // The calls stated above are the calls a save makes: none untried below.
+    void soundSaveMakesTheStatedCalls_data()
+    {
+        QTest::addColumn<int>("setup");
+        for (const auto& [setupName, setup] : kSetups)
+            QTest::newRow(setupName) << int(setup);
+    }
+    void soundSaveMakesTheStatedCalls()
+    {
+        QFETCH(int, setup);
+        QCOMPARE(callsOfASave(Setup(setup)), callsOfASoundSave(Setup(setup)));
+    }
+
+    void oneInterruptedCall_data()
+    {
+        QTest::addColumn<int>("setup");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("failing");
+        QTest::addColumn<bool>("carriedOut");
+        for (const auto& [setupName, setup] : kSetups) {
+            const QMap<QString, int> calls = callsOfASoundSave(setup);
+            for (auto call = calls.cbegin(); call != calls.cend(); ++call)
+                for (int number = 1; number <= call.value(); ++number) {
+                    QTest::addRow("%s: %s #%d", setupName, qPrintable(call.key()), number)
+                        << int(setup) << call.key() << number << false;
+                    if (mayBeCarriedOutThenInterrupted(call.key()))
+                        QTest::addRow("%s: %s #%d carried out", setupName, qPrintable(call.key()), number)
+                            << int(setup) << call.key() << number << true;
+                }
+        }
+    }
+
+    // One call interrupted by a signal (EINTR), before or after the system
+    // carried it out: the save is made all the same, and leaves nothing it
+    // made behind.
+    void oneInterruptedCall()
+    {
+        QFETCH(int, setup);
+        QFETCH(QString, kind);
+        QFETCH(int, failing);
+        QFETCH(bool, carriedOut);
+        const Setup how = Setup(setup);
+        Folder folder;
+        Found found = lay(folder, how);
+        const QMap<QString, QByteArray> before = snapshot(folder.directory->path());
+        FailingFileSystem system;
+        system.kind = kind;
+        system.failing = failing;
+        system.error = EINTR;
+        system.carriedOut = carriedOut;
+
+        const Failure failure = save(folder.path(QStringLiteral("UserCfg.txt")), kNew, found, system);
+
+        QVERIFY(system.failed);
+        QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
+        QMap<QString, QByteArray> after = snapshot(folder.directory->path());
+        QMap<QString, QByteArray> expected = before;
+        expected[QStringLiteral("UserCfg.txt")] = kNew;
+        if (how == Setup::ForeignRead || how == Setup::ForeignUnread)
+            expected[QStringLiteral("UserCfg.txt.bak")] = kForeign;
+        if (how == Setup::SecondName)
+            expected[QStringLiteral("autre-nom.txt")] = kNew;
+        QCOMPARE(after, expected);
+    }
+
+    void readInterruptedOnce_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("failing");
+        // Where the name leads, the one open, what it opened, its bytes to
+        // the end, the close.
+        const QMap<QString, int> calls{{"status", 1}, {"open", 1}, {"statusOf", 1}, {"read", 2}, {"close", 1}};
+        QCOMPARE(callsOfARead(), calls);
+        for (auto call = calls.cbegin(); call != calls.cend(); ++call)
+            for (int number = 1; number <= call.value(); ++number)
+                QTest::addRow("%s #%d", qPrintable(call.key()), number) << call.key() << number;
+    }
+
+    // At start, one interrupted call loses nothing of what the file holds.
+    void readInterruptedOnce()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, failing);
+        Folder folder;
+        const QString file = folder.path(QStringLiteral("UserCfg.txt"));
+        put(file, kOld);
+        FailingFileSystem system;
+        system.kind = kind;
+        system.failing = failing;
+        system.error = EINTR;
+
+        const Found found = read(file, system);
+
+        QVERIFY(system.failed);
+        QCOMPARE(int(found.state), int(Found::State::Read));
+        QCOMPARE(found.bytes, kOld);
+    }
+#endif
 
     // No memory to be had is a failed save with its sentence, never an
     // exception out of it.
