@@ -95,8 +95,7 @@ private:
         QString sentence = QStringLiteral("Impossible d'enregistrer « %1 » (%2) : %3")
                                .arg(shownName(path_), QString::fromUtf8(step), reason);
         for (const QString& left : leftBehind_)
-            sentence +=
-                QStringLiteral(" ; « %1 » est resté et n'a pas pu être supprimé").arg(shownName(left));
+            sentence += QStringLiteral(" ; « %1 » est resté et n'a pas pu être supprimé").arg(shownName(left));
         throw Stop{sentence};
     }
     [[noreturn]] void stop(const char* step, Error error) { stop(step, system_.reason(error)); }
@@ -279,8 +278,8 @@ private:
                                       : system_.accessDenied();
         // A copy is not run: it keeps no set-ID or sticky bit.
         if (dressed == 0 && (target.status.mode & ~kPermissions) != 0)
-            dressed = again(system_,
-                [&] { return system_.setPermissions(file.get(), target.status.mode & kPermissions, -1, -1); });
+            dressed = again(
+                system_, [&] { return system_.setPermissions(file.get(), target.status.mode & kPermissions, -1, -1); });
         if (dressed != 0 && !system_.keepsNoPermissions(dressed)) {
             const Error narrowed =
                 again(system_, [&] { return system_.setPermissions(file.get(), kOwnerOnly, -1, -1); });
@@ -364,8 +363,7 @@ private:
             if (const Error moved = again(system_, [&] { return system_.replace(temporary, target.path, false); }))
                 stop(kReplaceStep,
                     QStringLiteral("%1 ; le nouveau contenu est dans « %2 », « %3 » n'existe plus sous ce nom")
-                        .arg(system_.reason(moved), shownName(temporary),
-                            shownName(target.path)));
+                        .arg(system_.reason(moved), shownName(temporary), shownName(target.path)));
             break;
         default:
             fail(kReplaceStep, replaced);
@@ -465,8 +463,7 @@ Failure save(const QString& path, const QByteArray& content, Found& found, FileS
         return stop.sentence;
     } catch (const std::bad_alloc&) {
         saving.dropUnplaced();
-        return QStringLiteral("Impossible d'enregistrer « %1 » : mémoire insuffisante")
-            .arg(shownName(path));
+        return QStringLiteral("Impossible d'enregistrer « %1 » : mémoire insuffisante").arg(shownName(path));
     }
 }
 
