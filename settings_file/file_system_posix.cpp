@@ -279,7 +279,7 @@ public:
         if (source.error() != 0 || destination.error() != 0)
             return source.error() != 0 ? source.error() : destination.error();
         return ::renameat(source.folder(), source.name(), destination.folder(), destination.name()) == 0 ? 0
-                                                                                                      : lastError();
+                                                                                                         : lastError();
     }
 
     Error flushFolder(const QString& folder, const QString& /*placed*/) override

@@ -100,8 +100,7 @@ private:
         QString sentence = QStringLiteral("Impossible d'enregistrer « %1 » (%2) : %3")
                                .arg(shownName(path_), QString::fromUtf8(step), reason);
         for (const QString& left : leftBehind_)
-            sentence +=
-                QStringLiteral(" ; « %1 » est resté et n'a pas pu être supprimé").arg(shownName(left));
+            sentence += QStringLiteral(" ; « %1 » est resté et n'a pas pu être supprimé").arg(shownName(left));
         throw Stop{sentence};
     }
     [[noreturn]] void stop(const char* step, Error error) { stop(step, system_.reason(error)); }
@@ -404,8 +403,8 @@ private:
                                       : system_.accessDenied();
         // A copy is not run: it keeps no set-ID or sticky bit.
         if (dressed == 0 && (target.status.mode & ~kPermissions) != 0)
-            dressed = again(system_,
-                [&] { return system_.setPermissions(file.get(), target.status.mode & kPermissions, -1, -1); });
+            dressed = again(
+                system_, [&] { return system_.setPermissions(file.get(), target.status.mode & kPermissions, -1, -1); });
         if (dressed != 0 && !system_.keepsNoPermissions(dressed)) {
             const Error narrowed =
                 again(system_, [&] { return system_.setPermissions(file.get(), kOwnerOnly, -1, -1); });
@@ -603,8 +602,7 @@ Failure save(const QString& path, const QByteArray& content, Found& found, FileS
         return stop.sentence;
     } catch (const std::bad_alloc&) {
         saving.dropUnplaced();
-        return QStringLiteral("Impossible d'enregistrer « %1 » : mémoire insuffisante")
-            .arg(shownName(path));
+        return QStringLiteral("Impossible d'enregistrer « %1 » : mémoire insuffisante").arg(shownName(path));
     }
 }
 

@@ -30,8 +30,7 @@ int main(int argc, char** argv)
     std::printf("held\n");
     std::fflush(stdout);
     siginfo_t info;
-    while (sigwaitinfo(&notice, &info) < 0 && errno == EINTR) {
-    }
+    while (sigwaitinfo(&notice, &info) < 0 && errno == EINTR) { }
     if (letsGo) {
         ::fcntl(file, F_SETLEASE, F_UNLCK);
         std::printf("released\n");
@@ -39,7 +38,6 @@ int main(int argc, char** argv)
         return 0;
     }
     char byte;
-    while (::read(STDIN_FILENO, &byte, 1) > 0) {
-    }
+    while (::read(STDIN_FILENO, &byte, 1) > 0) { }
     return 0;
 }

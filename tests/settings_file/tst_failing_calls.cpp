@@ -136,7 +136,10 @@ public:
     {
         return answer("readLink", [&] { return real().readLink(path, target); });
     }
-    Error mayWrite(const QString& path) override { return answer("mayWrite", [&] { return real().mayWrite(path); }); }
+    Error mayWrite(const QString& path) override
+    {
+        return answer("mayWrite", [&] { return real().mayWrite(path); });
+    }
     Error folderLetsGo(const QString& folder, bool& letsGo) override
     {
         if (appendOnly) {
@@ -186,8 +189,14 @@ public:
             throw std::bad_alloc();
         return answer("write", [&] { return real().write(file, offset, data, size, written); });
     }
-    Error flush(Handle file) override { return answer("flush", [&] { return real().flush(file); }); }
-    Error shorten(Handle file, qint64 size) override { return answer("shorten", [&] { return real().shorten(file, size); }); }
+    Error flush(Handle file) override
+    {
+        return answer("flush", [&] { return real().flush(file); });
+    }
+    Error shorten(Handle file, qint64 size) override
+    {
+        return answer("shorten", [&] { return real().shorten(file, size); });
+    }
     Error tryLock(Handle file) override
     {
         if (lockedElsewhere)
@@ -454,8 +463,8 @@ QMap<QString, int> callsOfASoundSave(Setup setup)
 {
     switch (setup) {
     case Setup::NewFile:
-        return {{"status", 2}, {"folderLetsGo", 2}, {"list", 1}, {"open", 1}, {"write", 1}, {"flush", 1},
-            {"close", 1}, {"replace", 1}, {"flushFolder", 1}};
+        return {{"status", 2}, {"folderLetsGo", 2}, {"list", 1}, {"open", 1}, {"write", 1}, {"flush", 1}, {"close", 1},
+            {"replace", 1}, {"flushFolder", 1}};
     case Setup::OurFile:
         return {{"status", 3}, {"mayWrite", 1}, {"folderLetsGo", 2}, {"open", 2}, {"tryLock", 1}, {"statusOf", 1},
             {"list", 1}, {"takeAttributes", 1}, {"write", 1}, {"flush", 1}, {"close", 2}, {"replace", 1},
@@ -1227,7 +1236,7 @@ private slots:
         QTest::addColumn<int>("failing");
         // Where the name leads, the one open, what it opened, its bytes to
         // the end, the close.
-        const QMap<QString, int> calls{{"status", 1}, {"open", 1}, {"statusOf", 1}, {"read", 2}, {"close", 1}};
+        const QMap<QString, int> calls{{"status", 1}, {"open", 1}, {"statusOf", 1}, {"read", 2}, { "close", 1 }};
         QCOMPARE(callsOfARead(), calls);
         for (auto call = calls.cbegin(); call != calls.cend(); ++call)
             for (int number = 1; number <= call.value(); ++number)

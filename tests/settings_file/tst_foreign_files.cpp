@@ -15,9 +15,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
-#include <utility>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <memory>
@@ -25,6 +24,7 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -137,7 +137,8 @@ void removeEverythingIn(int folder)
             names << QByteArray(entry->d_name);
     for (const QByteArray& name : names) {
         struct stat status;
-        if (::fstatat(::dirfd(entries), name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode)) {
+        if (::fstatat(::dirfd(entries), name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISDIR(status.st_mode)) {
             const int inner = ::openat(::dirfd(entries), name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             if (inner >= 0) {
                 removeEverythingIn(inner);
@@ -1136,7 +1137,9 @@ void ForeignFilesTest::workingFolderMoved_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<QByteArray>("folder");
-    for (const QByteArray& folder : {QByteArray("travail"), QByteArray("donn\xe9" "es")})
+    for (const QByteArray& folder : {QByteArray("travail"),
+             QByteArray("donn\xe9"
+                        "es")})
         for (const char* change : {"renamed", "replaced by a copy", "deleted"})
             QTest::addRow("%s, %s", change, folder == "travail" ? "UTF-8 name" : "Latin-1 name")
                 << QString::fromLatin1(change) << folder;
