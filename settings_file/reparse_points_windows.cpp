@@ -53,8 +53,7 @@ DWORD targetOf(const void* data, DWORD size, QString& target)
         || DWORD(names) + header.substituteOffset + header.substituteLength > size)
         return ERROR_NOT_A_REPARSE_POINT;
     std::wstring name(header.substituteLength / sizeof(wchar_t), L'\0');
-    std::memcpy(name.data(), static_cast<const char*>(data) + names + header.substituteOffset,
-        header.substituteLength);
+    std::memcpy(name.data(), static_cast<const char*>(data) + names + header.substituteOffset, header.substituteLength);
     QString path = QString::fromStdWString(name);
     if ((flags & kRelative) == 0) {
         // The NT name of a DOS one: "\??\C:\..." or "\??\UNC\server\share\...";

@@ -11,8 +11,8 @@ namespace {
 
 // The rights that let a holder put a name of its choosing into a folder, or
 // give itself those rights.
-constexpr ACCESS_MASK kAddsNames = FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY | FILE_DELETE_CHILD | WRITE_DAC | WRITE_OWNER
-    | GENERIC_WRITE | GENERIC_ALL;
+constexpr ACCESS_MASK kAddsNames =
+    FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY | FILE_DELETE_CHILD | WRITE_DAC | WRITE_OWNER | GENERIC_WRITE | GENERIC_ALL;
 
 class Owners {
 public:
@@ -35,10 +35,7 @@ private:
         std::uint32_t number;
     };
 
-    static std::string bytesOf(PSID sid)
-    {
-        return std::string(static_cast<const char*>(sid), GetLengthSid(sid));
-    }
+    static std::string bytesOf(PSID sid) { return std::string(static_cast<const char*>(sid), GetLengthSid(sid)); }
 
     // `number` 0: a new one.
     std::uint32_t numberLocked(PSID sid, std::uint32_t number)
@@ -113,8 +110,7 @@ bool othersMayAdd(const ACL* list, PSID owner)
         case ACCESS_ALLOWED_CALLBACK_ACE_TYPE: {
             // Both begin with the header, the mask and the SID.
             const auto* allowed = static_cast<const ACCESS_ALLOWED_ACE*>(entry);
-            if ((allowed->Mask & kAddsNames) != 0
-                && countsAsOthers(const_cast<DWORD*>(&allowed->SidStart), owner))
+            if ((allowed->Mask & kAddsNames) != 0 && countsAsOthers(const_cast<DWORD*>(&allowed->SidStart), owner))
                 return true;
             break;
         }

@@ -843,7 +843,7 @@ private slots:
         if (!letsGo && held == QLatin1String("file")) {
             QVERIFY(failure);
             QVERIFY2(failure->contains(platformFileSystem().reason(ERROR_SHARING_VIOLATION)), qPrintable(*failure));
-            QCOMPARE(after, (QMap<QString, QByteArray>{{QStringLiteral("UserCfg.txt"), kOld}}));
+            QCOMPARE(after, (QMap<QString, QByteArray>{{ QStringLiteral("UserCfg.txt"), kOld }}));
             return;
         }
         QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
@@ -862,7 +862,10 @@ private slots:
         FailingFileSystem later;
         later.hoursLater = 2;
         QVERIFY(!save(file, kNew, found, later));
-        QCOMPARE(snapshot(folder.directory->path()), (QMap<QString, QByteArray>{{QStringLiteral("UserCfg.txt"), kNew}}));
+        QCOMPARE(snapshot(folder.directory->path()),
+            (QMap<QString, QByteArray>{
+                { QStringLiteral("UserCfg.txt"),
+                    kNew }}));
     }
 #endif
 
@@ -1009,8 +1012,9 @@ private slots:
         QTest::addColumn<int>("setup");
         QTest::addColumn<qint64>("error");
 #if defined(_WIN32)
-        const std::vector<Injected> noLocks{
-            {"invalid function", ERROR_INVALID_FUNCTION}, {"not supported", ERROR_NOT_SUPPORTED}};
+        const std::vector<Injected> noLocks{{"invalid function", ERROR_INVALID_FUNCTION},
+            { "not supported",
+                ERROR_NOT_SUPPORTED }};
 #else
         const std::vector<Injected> noLocks{{"ENOLCK", ENOLCK}, {"EOPNOTSUPP", EOPNOTSUPP}, {"ENOSYS", ENOSYS}};
 #endif
@@ -1054,8 +1058,9 @@ private slots:
         QTest::addColumn<int>("failing");
         QTest::addColumn<qint64>("error");
 #if defined(_WIN32)
-        const std::vector<Injected> reported{
-            {"file not found", ERROR_FILE_NOT_FOUND}, {"I/O error", ERROR_IO_DEVICE}, {"network", ERROR_UNEXP_NET_ERR}};
+        const std::vector<Injected> reported{{"file not found", ERROR_FILE_NOT_FOUND}, {"I/O error", ERROR_IO_DEVICE},
+            { "network",
+                ERROR_UNEXP_NET_ERR }};
 #else
         // EINTR: made again, the rename finds its file gone, ENOENT.
         const std::vector<Injected> reported{{"ENOENT", ENOENT}, {"EIO", EIO}, {"EINTR", EINTR}};

@@ -279,12 +279,12 @@ private slots:
         PACL list = nullptr;
         PACL old = nullptr;
         PSECURITY_DESCRIPTOR descriptor = nullptr;
-        QCOMPARE(GetNamedSecurityInfoW(
-                     name.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &old, nullptr, &descriptor),
+        QCOMPARE(GetNamedSecurityInfoW(name.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &old,
+                     nullptr, &descriptor),
             DWORD(ERROR_SUCCESS));
         QCOMPARE(SetEntriesInAclW(1, &entry, old, &list), DWORD(ERROR_SUCCESS));
-        const DWORD set =
-            SetNamedSecurityInfoW(name.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, list, nullptr);
+        const DWORD set = SetNamedSecurityInfoW(
+            name.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, list, nullptr);
         LocalFree(list);
         LocalFree(descriptor);
         QCOMPARE(set, DWORD(ERROR_SUCCESS));
@@ -321,13 +321,12 @@ private slots:
         QTest::newRow("symbolic link, absolute")
             << reparseData(IO_REPARSE_TAG_SYMLINK, "\\??\\C:\\Réglages\\UserCfg.txt", "C:\\Réglages\\UserCfg.txt", 0)
             << "C:/Réglages/UserCfg.txt";
-        QTest::newRow("symbolic link, relative")
-            << reparseData(IO_REPARSE_TAG_SYMLINK, "..\\autre\\UserCfg.txt", "..\\autre\\UserCfg.txt", SYMLINK_FLAG_RELATIVE)
-            << "../autre/UserCfg.txt";
-        QTest::newRow("symbolic link to a share")
-            << reparseData(IO_REPARSE_TAG_SYMLINK, "\\??\\UNC\\serveur\\partage\\UserCfg.txt",
-                   "\\\\serveur\\partage\\UserCfg.txt", 0)
-            << "//serveur/partage/UserCfg.txt";
+        QTest::newRow("symbolic link, relative") << reparseData(
+            IO_REPARSE_TAG_SYMLINK, "..\\autre\\UserCfg.txt", "..\\autre\\UserCfg.txt", SYMLINK_FLAG_RELATIVE)
+                                                 << "../autre/UserCfg.txt";
+        QTest::newRow("symbolic link to a share") << reparseData(
+            IO_REPARSE_TAG_SYMLINK, "\\??\\UNC\\serveur\\partage\\UserCfg.txt", "\\\\serveur\\partage\\UserCfg.txt", 0)
+                                                  << "//serveur/partage/UserCfg.txt";
         QTest::newRow("junction") << reparseData(IO_REPARSE_TAG_MOUNT_POINT, "\\??\\D:\\Profchamp", "", 0)
                                   << "D:/Profchamp";
         QTest::newRow("junction to a volume")
