@@ -11,7 +11,6 @@ namespace settings_file {
 namespace {
 
 constexpr qint64 kBufferSize = 65536;
-constexpr int kLockPollMilliseconds = 50;
 constexpr int kTemporaryLetters = 6;
 constexpr int kTemporaryAttempts = 100;
 
@@ -105,14 +104,39 @@ Error copyKeepingHoles(FileSystem& system, Handle from, qint64 size, Handle to)
 
 Error waitForLock(FileSystem& system, Handle file)
 {
-    for (int waited = 0;; waited += kLockPollMilliseconds) {
-        const Error error = again(system, [&] { return system.tryLock(file); });
-        if (system.kindOf(error) != ErrorKind::Busy || waited >= kLockWaitMilliseconds)
-            return error;
-        // A signal meanwhile asks the program to end: it ends within the bound.
-        if (system.kindOf(system.pause(kLockPollMilliseconds)) == ErrorKind::Interrupted)
-            return error;
+    return whileHeld(system, [&] { return system.tryLock(file); });
+}
+
+Error openWaiting(FileSystem& system, const QString& path, OpenMode mode, Handle& file)
+{
+    return whileHeld(system, [&] { return system.open(path, mode, file); });
+}
+
+Error createNew(FileSystem& system, const QString& path, Handle& file)
+{
+    bool interrupted = false;
+    const Error error = again(system, [&] {
+        const Error made = system.open(path, OpenMode::CreateNew, file);
+        interrupted |= system.kindOf(made) == ErrorKind::Interrupted;
+        return made;
+    });
+    if (!interrupted || system.kindOf(error) != ErrorKind::Exists)
+        return error;
+    Status there;
+    if (again(system, [&] { return system.status(path, there); }) != 0 || there.kind != Status::Kind::Regular
+        || there.size != 0 || there.links != 1 || there.owner != system.currentUser())
+        return error;
+    Handle opened = kNoHandle;
+    if (again(system, [&] { return system.open(path, OpenMode::ReadWrite, opened); }) != 0)
+        return error;
+    Status got;
+    if (again(system, [&] { return system.statusOf(opened, got); }) != 0 || got.device != there.device
+        || got.file != there.file || got.size != 0) {
+        system.close(opened);
+        return error;
     }
+    file = opened;
+    return 0;
 }
 
 Error makeTemporary(FileSystem& system, const QString& folder, const QString& prefix, Handle& file, QString& path)
@@ -126,7 +150,7 @@ Error makeTemporary(FileSystem& system, const QString& folder, const QString& pr
         QString candidate = folder + u'/' + prefix;
         for (int i = 0; i < kTemporaryLetters; ++i)
             candidate += QLatin1Char(kLetters[letter(random)]);
-        error = again(system, [&] { return system.open(candidate, OpenMode::CreateNew, file); });
+        error = createNew(system, candidate, file);
         if (system.kindOf(error) == ErrorKind::Exists)
             continue;
         if (error == 0)

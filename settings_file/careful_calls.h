@@ -9,8 +9,10 @@
 
 namespace settings_file {
 
-// How long a lock somebody else holds is awaited, at most, in all.
+// How long a lock somebody else holds is awaited, at most, in all, and how
+// often it is asked for meanwhile.
 inline constexpr int kLockWaitMilliseconds = 3000;
+inline constexpr int kLockPollMilliseconds = 50;
 
 // `call` made again while the system says it was interrupted (a bounded
 // number of times: a call interrupted for ever is a failure like any other).
@@ -23,6 +25,21 @@ template <typename Call> Error again(FileSystem& system, const Call& call)
             break;
     }
     return error;
+}
+
+// `call` made again while another program holds the file (Busy: a lock, a
+// lease, a sharing violation of a scanner or sync client, which let go within
+// moments), for kLockWaitMilliseconds at most and no longer once a signal has
+// come (the program is being ended). Busy if it never let go.
+template <typename Call> Error whileHeld(FileSystem& system, const Call& call)
+{
+    for (int waited = 0;; waited += kLockPollMilliseconds) {
+        const Error error = again(system, call);
+        if (system.kindOf(error) != ErrorKind::Busy || waited >= kLockWaitMilliseconds)
+            return error;
+        if (system.kindOf(system.pause(kLockPollMilliseconds)) == ErrorKind::Interrupted)
+            return error;
+    }
 }
 
 // Closes its file however the scope is left.
@@ -39,10 +56,13 @@ public:
 
     Handle get() const { return file_; }
     // Closes now, so that a failure of the close itself can be reported.
+    // Never made again: the descriptor is released whatever close says. An
+    // interrupted close loses nothing, the file being flushed before.
     Error close()
     {
         const Handle file = std::exchange(file_, kNoHandle);
-        return file == kNoHandle ? 0 : system_.close(file);
+        const Error error = file == kNoHandle ? 0 : system_.close(file);
+        return system_.kindOf(error) == ErrorKind::Interrupted ? 0 : error;
     }
 
 private:
@@ -65,13 +85,22 @@ Error writeAll(FileSystem& system, Handle file, const QByteArray& bytes, qint64&
 // and no more disk than the file takes.
 Error copyKeepingHoles(FileSystem& system, Handle from, qint64 size, Handle to);
 
-// Takes the file's lock, trying again for kLockWaitMilliseconds at most while
-// another program holds one, and no longer once a signal has come (the
-// program is being ended). Busy if it never came.
+// Takes the file's lock, as whileHeld waits.
 Error waitForLock(FileSystem& system, Handle file);
 
+// Opens an existing file as open does, as whileHeld waits: another program
+// holding a lease on it (a file server's oplock or delegation, given back
+// once asked) or, on Windows, having it open without sharing it.
+Error openWaiting(FileSystem& system, const QString& path, OpenMode mode, Handle& file);
+
+// Creates `path` as open's CreateNew does. A create that made the file and
+// then said it was interrupted (a network file system may) finds its own
+// file taken when made again: an empty regular file of this user's with one
+// name is taken as that file, and opened.
+Error createNew(FileSystem& system, const QString& path, Handle& file);
+
 // A new file named `prefix` and six random letters or digits in `folder`,
-// created as open's CreateNew does.
+// created as createNew does.
 Error makeTemporary(FileSystem& system, const QString& folder, const QString& prefix, Handle& file, QString& path);
 
 } // namespace settings_file

@@ -3,6 +3,7 @@
 #include <QList>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -44,11 +45,15 @@ int copyAttribute(const QByteArray& original, int copy, const QByteArray& name)
 
 } // namespace
 
-int takeAttributes(const QByteArray& original, int copy)
+int takeAttributes(const FolderAndName& originalName, int copy)
 {
+    if (originalName.error() != 0)
+        return originalName.error();
+    const QByteArray original = originalName.whole();
     struct stat theirs;
     struct stat ours;
-    if (::lstat(original.constData(), &theirs) != 0 || ::fstat(copy, &ours) != 0)
+    if (::fstatat(originalName.folder(), originalName.name(), &theirs, AT_SYMLINK_NOFOLLOW) != 0
+        || ::fstat(copy, &ours) != 0)
         return errno;
     // Only root may give a file away; a group the user belongs to is fine.
     if ((ours.st_uid != theirs.st_uid || ours.st_gid != theirs.st_gid)

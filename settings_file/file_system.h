@@ -25,7 +25,8 @@ enum class ErrorKind {
     Exists,      // a new file was asked for and the name is taken
     Refused,     // the user may not, or the file system cannot: a new file may
                  // not be made, given these attributes, or put in the old one's place
-    Busy,        // held by somebody else: a lock, or a name that is a mount point
+    Busy,        // held by another program for the moment: a lock, a lease, a
+                 // file open elsewhere without sharing (awaited, bounded)
     Displaced,   // a replace that took the old file from its name and left the
                  // new one under its own
     NoSpace,     // the disk is full
@@ -44,6 +45,9 @@ struct Status {
     qint64 links = 1;   // names of the file
     quint64 device = 0; // device and file number together name the file
     quint64 file = 0;
+    // On Windows a number per security identifier, as currentUser() gives
+    // it, and no group; a folder's mode has 0022 where its access list lets
+    // others than its owner, the system and the administrators add names.
     std::uint32_t owner = 0;
     std::uint32_t group = 0;
     std::uint32_t mode = 0; // permission bits (07777), 0 where there are none
@@ -61,8 +65,8 @@ class FileSystem {
 public:
     virtual ~FileSystem() = default;
 
-    // What `path` names, a last link not followed (lstat). Windows follows
-    // links itself and reports none.
+    // What `path` names, a last link not followed (lstat); on Windows a
+    // symbolic link or junction is a link, and "folder/." the folder itself.
     virtual Error status(const QString& path, Status& status) = 0;
     // What the open file is (fstat).
     virtual Error statusOf(Handle file, Status& status) = 0;
@@ -75,6 +79,9 @@ public:
     virtual Error folderLetsGo(const QString& folder, bool& letsGo) = 0;
     virtual std::uint32_t currentUser() = 0;
     virtual qint64 now() = 0;
+    // The absolute name of the working folder as the system gives it now
+    // (getcwd): the folder a relative name counts from.
+    virtual Error workingFolder(QString& path) = 0;
 
     virtual Error open(const QString& path, OpenMode mode, Handle& file) = 0;
     // One read at `offset`: `got` 0 at the end.
@@ -104,6 +111,9 @@ public:
     virtual Error setPermissions(Handle copy, std::uint32_t mode, std::int64_t owner, std::int64_t group) = 0;
     // Puts the complete file `from` in the place of `to`, which may exist;
     // `keepingAttributes`: `to` exists and keeps what it has beyond its bytes.
+    // Where the system moves the old file aside first (Windows), it moves it
+    // to replacedCopyOf(from) (temporaries.h) and removes it once `from` is in
+    // place; Displaced: the old file under that name, `from` under its own.
     virtual Error replace(const QString& from, const QString& to, bool keepingAttributes) = 0;
     // Makes the names in `folder` as they are now, and the file `placed` put
     // there by replace, survive a power cut.

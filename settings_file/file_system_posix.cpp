@@ -3,9 +3,8 @@
 #include "settings_file/file_system.h"
 
 #include "settings_file/file_attributes_posix.h"
+#include "settings_file/names_posix.h"
 #include "settings_file/system_reason_posix.h"
-
-#include <QFile>
 
 #include <cerrno>
 #include <climits>
@@ -23,11 +22,6 @@
 namespace settings_file {
 
 namespace {
-
-QByteArray encoded(const QString& path)
-{
-    return QFile::encodeName(path);
-}
 
 Error lastError()
 {
@@ -62,8 +56,11 @@ class PosixFileSystem final : public FileSystem {
 public:
     Error status(const QString& path, Status& status) override
     {
+        const FolderAndName at(path);
+        if (at.error() != 0)
+            return at.error();
         struct stat found;
-        if (::lstat(encoded(path).constData(), &found) != 0)
+        if (::fstatat(at.folder(), at.name(), &found, AT_SYMLINK_NOFOLLOW) != 0)
             return lastError();
         fill(found, status);
         return 0;
@@ -80,27 +77,36 @@ public:
 
     Error readLink(const QString& path, QString& target) override
     {
+        const FolderAndName at(path);
+        if (at.error() != 0)
+            return at.error();
         QByteArray bytes(PATH_MAX, '\0');
-        const ssize_t length = ::readlink(encoded(path).constData(), bytes.data(), static_cast<size_t>(bytes.size()));
+        const ssize_t length = ::readlinkat(at.folder(), at.name(), bytes.data(), static_cast<size_t>(bytes.size()));
         if (length < 0)
             return lastError();
         if (length >= bytes.size())
             return ENAMETOOLONG;
         bytes.truncate(length);
-        target = QFile::decodeName(bytes);
+        target = nameFromBytes(bytes);
         return 0;
     }
 
     Error mayWrite(const QString& path) override
     {
-        return ::faccessat(AT_FDCWD, encoded(path).constData(), W_OK, AT_EACCESS) == 0 ? 0 : lastError();
+        const FolderAndName at(path);
+        if (at.error() != 0)
+            return at.error();
+        return ::faccessat(at.folder(), at.name(), W_OK, AT_EACCESS) == 0 ? 0 : lastError();
     }
 
     Error folderLetsGo(const QString& folder, bool& letsGo) override
     {
         letsGo = true;
 #if defined(__linux__)
-        const int descriptor = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const FolderAndName at(folder);
+        if (at.error() != 0)
+            return at.error();
+        const int descriptor = ::openat(at.folder(), at.name(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (descriptor < 0)
             return lastError();
         int flags = 0;
@@ -128,6 +134,19 @@ public:
         return std::time(nullptr);
     }
 
+    Error workingFolder(QString& path) override
+    {
+        for (QByteArray bytes(PATH_MAX, '\0');; bytes.resize(bytes.size() * 2)) {
+            if (::getcwd(bytes.data(), static_cast<size_t>(bytes.size())) != nullptr) {
+                path = nameFromBytes(bytes.constData());
+                return 0;
+            }
+            // ERANGE: a longer name than the buffer holds.
+            if (errno != ERANGE)
+                return lastError();
+        }
+    }
+
     Error open(const QString& path, OpenMode mode, Handle& file) override
     {
         const int flags = mode == OpenMode::Read ? O_RDONLY
@@ -135,7 +154,10 @@ public:
                                                  : O_RDWR | O_CREAT | O_EXCL;
         // 0666: the file creation mask and a default ACL of the folder make it
         // what any new file is there.
-        const int descriptor = ::open(encoded(path).constData(), flags | kOpenFlags, 0666);
+        const FolderAndName at(path);
+        if (at.error() != 0)
+            return at.error();
+        const int descriptor = ::openat(at.folder(), at.name(), flags | kOpenFlags, 0666);
         if (descriptor < 0)
             return lastError();
         file = descriptor;
@@ -240,7 +262,7 @@ public:
 
     Error takeAttributes(const QString& original, Handle copy) override
     {
-        return settings_file::takeAttributes(encoded(original), descriptorOf(copy));
+        return settings_file::takeAttributes(FolderAndName(original), descriptorOf(copy));
     }
 
     Error setPermissions(Handle copy, std::uint32_t mode, std::int64_t owner, std::int64_t group) override
@@ -252,12 +274,20 @@ public:
 
     Error replace(const QString& from, const QString& to, bool /*keepingAttributes*/) override
     {
-        return ::rename(encoded(from).constData(), encoded(to).constData()) == 0 ? 0 : lastError();
+        const FolderAndName source(from);
+        const FolderAndName destination(to);
+        if (source.error() != 0 || destination.error() != 0)
+            return source.error() != 0 ? source.error() : destination.error();
+        return ::renameat(source.folder(), source.name(), destination.folder(), destination.name()) == 0 ? 0
+                                                                                                         : lastError();
     }
 
     Error flushFolder(const QString& folder, const QString& /*placed*/) override
     {
-        const int descriptor = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const FolderAndName at(folder);
+        if (at.error() != 0)
+            return at.error();
+        const int descriptor = ::openat(at.folder(), at.name(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (descriptor < 0)
             return lastError();
         Error error = ::fsync(descriptor) == 0 ? 0 : lastError();
@@ -270,19 +300,31 @@ public:
 
     Error remove(const QString& path) override
     {
-        return ::unlink(encoded(path).constData()) == 0 ? 0 : lastError();
+        const FolderAndName at(path);
+        if (at.error() != 0)
+            return at.error();
+        return ::unlinkat(at.folder(), at.name(), 0) == 0 ? 0 : lastError();
     }
 
     Error list(const QString& folder, const std::function<void(const QString&)>& found) override
     {
-        DIR* entries = ::opendir(encoded(folder).constData());
-        if (!entries)
+        const FolderAndName at(folder);
+        if (at.error() != 0)
+            return at.error();
+        const int descriptor = ::openat(at.folder(), at.name(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (descriptor < 0)
             return lastError();
+        DIR* entries = ::fdopendir(descriptor);
+        if (!entries) {
+            const Error error = lastError();
+            ::close(descriptor);
+            return error;
+        }
         errno = 0;
         while (const dirent* entry = ::readdir(entries)) {
             const QByteArray name(entry->d_name);
             if (name != "." && name != "..")
-                found(QFile::decodeName(name));
+                found(nameFromBytes(name));
             errno = 0;
         }
         const Error error = lastError();
@@ -300,17 +342,17 @@ public:
         case EEXIST:
             return ErrorKind::Exists;
         // EXDEV: the name is on another file system than the new file, a
-        // single-file mount over it, say.
+        // single-file mount over it, say; EBUSY: a mount point that rename
+        // will not replace, which no wait changes.
         case EACCES:
         case EPERM:
         case ENOTSUP:
         case ENAMETOOLONG:
         case EXDEV:
-            return ErrorKind::Refused;
-        // A lock held elsewhere (flock's EWOULDBLOCK is EAGAIN), or a mount
-        // point that rename will not replace.
-        case EAGAIN:
         case EBUSY:
+            return ErrorKind::Refused;
+        // A lock held elsewhere (flock's EWOULDBLOCK is EAGAIN).
+        case EAGAIN:
             return ErrorKind::Busy;
         case ENOSPC:
         case EDQUOT:

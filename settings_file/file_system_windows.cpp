@@ -1,6 +1,9 @@
 // The settings file's calls on Windows, each one call (or one job) that
 // returns GetLastError().
 #include "settings_file/file_system.h"
+#include "settings_file/reparse_points_windows.h"
+#include "settings_file/security_windows.h"
+#include "settings_file/temporaries.h"
 
 #include <QDir>
 
@@ -44,24 +47,49 @@ qint64 secondsOf(const FILETIME& time)
     return qint64(ticks / 10000000ULL) - kEpochDifference;
 }
 
+// The POSIX bits a folder's access list comes to for the rule on links:
+// group and others may write it.
+constexpr std::uint32_t kOthersWrite = 0022;
+
+// `file` open with READ_CONTROL; a link itself where it was opened with
+// FILE_FLAG_OPEN_REPARSE_POINT.
 Error fill(HANDLE file, Status& status)
 {
     BY_HANDLE_FILE_INFORMATION information;
     if (!GetFileInformationByHandle(file, &information))
         return lastError();
-    // No pipe, console or device, which could block or never end.
+    FILE_ATTRIBUTE_TAG_INFO tag = {};
+    if (!GetFileInformationByHandleEx(file, FileAttributeTagInfo, &tag, sizeof tag))
+        return lastError();
+    const bool reparsePoint = (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    // No pipe, console or device, which could block or never end; no other
+    // name for another file than a link (a reparse point that is no name
+    // for another, a placeholder of a sync client say, is the file itself).
     const bool disk = GetFileType(file) == FILE_TYPE_DISK;
-    status.kind = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? Status::Kind::Folder
-        : disk                                                                   ? Status::Kind::Regular
-                                                                                 : Status::Kind::Other;
+    const bool folder = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    status.kind = reparsePoint && isLink(tag.ReparseTag)                 ? Status::Kind::Link
+        : reparsePoint && IsReparseTagNameSurrogate(tag.ReparseTag) != 0 ? Status::Kind::Other
+        : folder                                                         ? Status::Kind::Folder
+        : disk                                                           ? Status::Kind::Regular
+                                                                         : Status::Kind::Other;
     status.size = qint64((ULONGLONG(information.nFileSizeHigh) << 32) | information.nFileSizeLow);
     status.links = information.nNumberOfLinks;
     status.device = information.dwVolumeSerialNumber;
     status.file = (ULONGLONG(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
-    status.owner = 0;
     status.group = 0;
     status.mode = 0;
     status.modified = secondsOf(information.ftLastWriteTime);
+    // A volume without security (FAT32, exFAT) is everybody's: the user's own,
+    // as a POSIX file system without permissions is.
+    if (!keepsAccessLists(file)) {
+        status.owner = currentOwner();
+        return 0;
+    }
+    bool othersMayAddNames = false;
+    if (const DWORD error = ownerOf(file, status.owner, othersMayAddNames))
+        return error;
+    if (status.kind == Status::Kind::Folder && othersMayAddNames)
+        status.mode = kOthersWrite;
     return 0;
 }
 
@@ -69,11 +97,13 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 
 class WindowsFileSystem final : public FileSystem {
 public:
-    // The system follows links itself: none is ever reported.
+    // A symbolic link or junction itself, not what it leads to; "folder/."
+    // names the folder, whatever leads to it, as on POSIX.
     Error status(const QString& path, Status& status) override
     {
-        const HANDLE file = CreateFileW(wide(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
-            FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        const DWORD itself = path.endsWith(QLatin1String("/.")) ? 0 : FILE_FLAG_OPEN_REPARSE_POINT;
+        const HANDLE file = CreateFileW(wide(path).c_str(), FILE_READ_ATTRIBUTES | READ_CONTROL, kShareAll, nullptr,
+            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | itself, nullptr);
         if (file == INVALID_HANDLE_VALUE)
             return lastError();
         const Error error = fill(file, status);
@@ -83,7 +113,16 @@ public:
 
     Error statusOf(Handle file, Status& status) override { return fill(handleOf(file), status); }
 
-    Error readLink(const QString&, QString&) override { return ERROR_NOT_A_REPARSE_POINT; }
+    Error readLink(const QString& path, QString& target) override
+    {
+        const HANDLE link = CreateFileW(wide(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+            FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (link == INVALID_HANDLE_VALUE)
+            return lastError();
+        const Error error = readLinkOf(link, target);
+        CloseHandle(link);
+        return error;
+    }
 
     Error mayWrite(const QString& path) override
     {
@@ -99,13 +138,33 @@ public:
         return 0;
     }
 
-    std::uint32_t currentUser() override { return 0; }
+    std::uint32_t currentUser() override { return currentOwner(); }
 
     qint64 now() override
     {
         FILETIME time;
         GetSystemTimeAsFileTime(&time);
         return secondsOf(time);
+    }
+
+    Error workingFolder(QString& path) override
+    {
+        // Asked with no buffer, the size it needs, its terminating null included.
+        for (DWORD size = GetCurrentDirectoryW(0, nullptr); size != 0;) {
+            std::wstring name(size, L'\0');
+            const DWORD length = GetCurrentDirectoryW(size, name.data());
+            if (length == 0)
+                break;
+            // Changed meanwhile to a longer one: the size it needs now.
+            if (length >= size) {
+                size = length;
+                continue;
+            }
+            name.resize(length);
+            path = QDir::fromNativeSeparators(QString::fromStdWString(name));
+            return 0;
+        }
+        return lastError();
     }
 
     Error open(const QString& path, OpenMode mode, Handle& file) override
@@ -192,6 +251,8 @@ public:
     // it inherit (ReplaceFileW keeps the rest: owner, attributes, streams).
     Error takeAttributes(const QString& original, Handle copy) override
     {
+        if (!keepsAccessLists(handleOf(copy)))
+            return ERROR_NO_SECURITY_ON_OBJECT;
         PACL list = nullptr;
         PSECURITY_DESCRIPTOR descriptor = nullptr;
         std::wstring name = wide(original);
@@ -209,6 +270,8 @@ public:
     // here, nor does an owner other than the user).
     Error setPermissions(Handle copy, std::uint32_t, std::int64_t, std::int64_t) override
     {
+        if (!keepsAccessLists(handleOf(copy)))
+            return ERROR_NO_SECURITY_ON_OBJECT;
         HANDLE token = nullptr;
         if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
             return lastError();
@@ -236,31 +299,36 @@ public:
         return error;
     }
 
-    // Without a backup name, ReplaceFileW's errors leave, as documented:
-    // 1175 both files under their names; 1176 the old file gone and the new
-    // one under its own name; 1177 the new one under its own name and the old
-    // one under another (kindOf: Refused, then Displaced for both).
+    // ReplaceFileW is given a backup name, replacedCopyOf(from), so that
+    // wherever it leaves the old file is known. Its errors then leave, as
+    // documented: 1175, 1176 and any other both files under their names
+    // (kindOf: Busy, another program holding one of them, or Refused); 1177
+    // the new one under its own name and the old one under the backup name
+    // (Displaced). Once the new file is in place the old one goes; should
+    // another program hold it even so, it stays under that name.
     Error replace(const QString& from, const QString& to, bool keepingAttributes) override
     {
         if (!keepingAttributes)
             return MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
                 ? 0
                 : lastError();
-        return ReplaceFileW(wideWhole(to).c_str(), wideWhole(from).c_str(), nullptr, 0, nullptr, nullptr) ? 0
-                                                                                                          : lastError();
+        const std::wstring old = wideWhole(replacedCopyOf(from));
+        if (!ReplaceFileW(wideWhole(to).c_str(), wideWhole(from).c_str(), old.c_str(), 0, nullptr, nullptr))
+            return lastError();
+        DeleteFileW(old.c_str());
+        return 0;
     }
 
     // ReplaceFileW has no write-through of its own: the file's flush commits
-    // the change of name with it. A move was written through already. The
-    // new bytes were flushed before the replace: a file that cannot be
-    // opened again now (a scanner holding it, say) is still saved, its new
-    // name left to the file system's own journal.
+    // the change of name with it (a move was written through already). A file
+    // that cannot be opened again now (a scanner holding it past the wait,
+    // say) is in place, but its new name is not known to be on disk.
     Error flushFolder(const QString&, const QString& placed) override
     {
         const HANDLE file = CreateFileW(
             wide(placed).c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE)
-            return 0;
+            return lastError();
         const Error error = FlushFileBuffers(file) ? 0 : lastError();
         CloseHandle(file);
         return error;
@@ -302,12 +370,16 @@ public:
         case ERROR_NOT_SUPPORTED:
         case ERROR_FILENAME_EXCED_RANGE:
         case ERROR_NOT_SAME_DEVICE:
-        case ERROR_UNABLE_TO_REMOVE_REPLACED:
             return ErrorKind::Refused;
+        // Another program has the file open without sharing it (a scanner, the
+        // search indexer, a sync client) or holds a lock on it. ReplaceFileW,
+        // given a backup name, leaves both files as they were after 1175 and
+        // 1176, whose most common cause that is.
         case ERROR_LOCK_VIOLATION:
         case ERROR_SHARING_VIOLATION:
-            return ErrorKind::Busy;
+        case ERROR_UNABLE_TO_REMOVE_REPLACED:
         case ERROR_UNABLE_TO_MOVE_REPLACEMENT:
+            return ErrorKind::Busy;
         case ERROR_UNABLE_TO_MOVE_REPLACEMENT_2:
             return ErrorKind::Displaced;
         case ERROR_DISK_FULL:
@@ -317,13 +389,12 @@ public:
             return ErrorKind::Other;
         }
     }
-    bool keepsNoPermissions(Error) override { return false; }
+    // Said by takeAttributes and setPermissions of a file on a volume without
+    // FILE_PERSISTENT_ACLS, and by the security calls themselves.
+    bool keepsNoPermissions(Error error) override { return error == ERROR_NO_SECURITY_ON_OBJECT; }
     // LockFileEx documents no error of its own: a file system without locks
     // (some network redirectors) fails the request as one it does not know.
-    bool offersNoLocks(Error error) override
-    {
-        return error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED;
-    }
+    bool offersNoLocks(Error error) override { return error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED; }
     Error diskFull() override { return ERROR_DISK_FULL; }
     Error tooLarge() override { return ERROR_FILE_TOO_LARGE; }
     Error linkLoop() override { return ERROR_CANT_RESOLVE_FILENAME; }

@@ -18,12 +18,12 @@ Found read(const QString& path, FileSystem& system)
     if (target.status.kind != Status::Kind::Regular || target.status.size > kMaxBytes)
         return unread;
     Handle opened = kNoHandle;
-    if (const Error error = again(system, [&] { return system.open(target.path, OpenMode::Read, opened); }))
+    if (const Error error = openWaiting(system, target.path, OpenMode::Read, opened))
         return {system.kindOf(error) == ErrorKind::Missing ? Found::State::Nothing : Found::State::Unread};
     OpenFile file(system, opened);
     // It may have been replaced since.
     Status status{};
-    if (system.statusOf(file.get(), status) != 0 || status.kind != Status::Kind::Regular)
+    if (again(system, [&] { return system.statusOf(file.get(), status); }) != 0 || status.kind != Status::Kind::Regular)
         return unread;
     Found found{Found::State::Read};
     found.seen = Seen::of(status);

@@ -29,7 +29,6 @@
 #include "settings_file/temporaries.h"
 #include "settings_file/where_it_leads.h"
 
-#include <QDir>
 #include <QStringList>
 
 #include <new>
@@ -99,10 +98,9 @@ private:
     [[noreturn]] void stop(const char* step, const QString& reason)
     {
         QString sentence = QStringLiteral("Impossible d'enregistrer « %1 » (%2) : %3")
-                               .arg(QDir::toNativeSeparators(path_), QString::fromUtf8(step), reason);
+                               .arg(shownName(path_), QString::fromUtf8(step), reason);
         for (const QString& left : leftBehind_)
-            sentence +=
-                QStringLiteral(" ; « %1 » est resté et n'a pas pu être supprimé").arg(QDir::toNativeSeparators(left));
+            sentence += QStringLiteral(" ; « %1 » est resté et n'a pas pu être supprimé").arg(shownName(left));
         throw Stop{sentence};
     }
     [[noreturn]] void stop(const char* step, Error error) { stop(step, system_.reason(error)); }
@@ -111,7 +109,8 @@ private:
     void drop(const QString& path)
     {
         unplaced_.removeAll(path);
-        const Error error = again(system_, [&] { return system_.remove(path); });
+        // Missing: an interrupted remove that was carried out.
+        const Error error = whileHeld(system_, [&] { return system_.remove(path); });
         if (error != 0 && system_.kindOf(error) != ErrorKind::Missing)
             leftBehind_ << path;
     }
@@ -154,7 +153,7 @@ private:
         Status lockedStatus;
         if (target.exists) {
             Handle opened = kNoHandle;
-            const Error error = again(system_, [&] { return system_.open(target.path, OpenMode::ReadWrite, opened); });
+            const Error error = openWaiting(system_, target.path, OpenMode::ReadWrite, opened);
             if (system_.kindOf(error) == ErrorKind::Missing)
                 return false;
             if (error != 0)
@@ -257,7 +256,7 @@ private:
             || backup.size != found_.bytes.size())
             return false;
         Handle opened = kNoHandle;
-        if (const Error openError = again(system_, [&] { return system_.open(backupPath_, OpenMode::Read, opened); }))
+        if (const Error openError = openWaiting(system_, backupPath_, OpenMode::Read, opened))
             stop(kBackupStep, openError);
         OpenFile file(system_, opened);
         QByteArray bytes;
@@ -276,7 +275,7 @@ private:
             situation.target = Situation::Target::Missing;
         else if (target.status.kind != Status::Kind::Regular)
             situation.target = Situation::Target::NotRegular;
-        else if ((writeError_ = system_.mayWrite(target.path)) != 0)
+        else if ((writeError_ = again(system_, [&] { return system_.mayWrite(target.path); })) != 0)
             situation.target = Situation::Target::NotWritable;
         else
             situation.target = Situation::Target::Regular;
@@ -302,18 +301,28 @@ private:
             situation.backup = Situation::Backup::IsTarget;
         else if (backup.owner != user && user != kRoot)
             situation.backup = Situation::Backup::NotOurs;
-        else if ((backupError_ = system_.mayWrite(backupPath_)) != 0)
+        else if ((backupError_ = again(system_, [&] { return system_.mayWrite(backupPath_); })) != 0)
             situation.backup = Situation::Backup::NotOurs;
         else
             situation.backup = Situation::Backup::Replaceable;
         return situation;
     }
 
+    // The names whose stale temporaries may go: not the file's while it is
+    // missing, when one may hold the only copy of the inputs (a replace that
+    // took the old file away and could not put the new one in its place).
+    QStringList sweptNames(const Target& target) const
+    {
+        if (!target.exists)
+            return {nameOf(backupPath_)};
+        return {nameOf(path_), nameOf(backupPath_)};
+    }
+
     bool letsGo(const QString& folder)
     {
         bool letsGo = true;
         // Whatever then stops the save says so itself.
-        if (system_.folderLetsGo(folder, letsGo) != 0)
+        if (again(system_, [&] { return system_.folderLetsGo(folder, letsGo); }) != 0)
             return true;
         return letsGo;
     }
@@ -336,18 +345,18 @@ private:
                 backupError_ != 0
                     ? system_.reason(backupError_)
                     : QStringLiteral("« %1 » existe et n'est pas un fichier à vous que l'on puisse remplacer")
-                          .arg(QDir::toNativeSeparators(backupPath_)));
+                          .arg(shownName(backupPath_)));
         case Plan::Refusal::BackupIsTarget:
             stop(kBackupStep, QStringLiteral("la copie serait le fichier lui-même"));
         case Plan::Refusal::BackupNotReplaced:
             stop(kBackupStep,
                 QStringLiteral("« %1 » existe déjà et le dossier ne laisse remplacer aucun nom")
-                    .arg(QDir::toNativeSeparators(backupPath_)));
+                    .arg(shownName(backupPath_)));
         case Plan::Refusal::BackupTaken:
             stop(kBackupStep,
                 QStringLiteral("un autre programme a changé le fichier depuis qu'il a été lu, et « %1 » garde déjà "
                                "le fichier trouvé avant : rien n'est remplacé")
-                    .arg(QDir::toNativeSeparators(backupPath_)));
+                    .arg(shownName(backupPath_)));
         }
         stop(kLookStep, QString());
     }
@@ -355,7 +364,7 @@ private:
     // The file locked is the one looked at, and the name still leads to it.
     bool stillLeadsTo(const Target& target, Handle locked, Status& lockedStatus)
     {
-        if (const Error error = system_.statusOf(locked, lockedStatus))
+        if (const Error error = again(system_, [&] { return system_.statusOf(locked, lockedStatus); }))
             stop(kLockStep, error);
         Status now;
         const Error error = again(system_, [&] { return system_.status(target.path, now); });
@@ -375,10 +384,10 @@ private:
         QString madePath = backupPath_;
         Error error = 0;
         if (how == Plan::Backup::Beside) {
-            removeStaleTemporaries(system_, folder, {nameOf(path_), nameOf(backupPath_)});
+            removeStaleTemporaries(system_, folder, sweptNames(target));
             error = makeTemporary(system_, folder, temporaryPrefix(nameOf(backupPath_)), made, madePath);
         } else {
-            error = again(system_, [&] { return system_.open(backupPath_, OpenMode::CreateNew, made); });
+            error = createNew(system_, backupPath_, made);
         }
         if (error != 0)
             stop(kBackupStep, error);
@@ -390,12 +399,15 @@ private:
             stop(kBackupStep, failed);
         };
 
-        Error dressed = target.exists ? system_.takeAttributes(target.path, file.get()) : system_.accessDenied();
+        Error dressed = target.exists ? again(system_, [&] { return system_.takeAttributes(target.path, file.get()); })
+                                      : system_.accessDenied();
         // A copy is not run: it keeps no set-ID or sticky bit.
         if (dressed == 0 && (target.status.mode & ~kPermissions) != 0)
-            dressed = system_.setPermissions(file.get(), target.status.mode & kPermissions, -1, -1);
+            dressed = again(
+                system_, [&] { return system_.setPermissions(file.get(), target.status.mode & kPermissions, -1, -1); });
         if (dressed != 0 && !system_.keepsNoPermissions(dressed)) {
-            const Error narrowed = system_.setPermissions(file.get(), kOwnerOnly, -1, -1);
+            const Error narrowed =
+                again(system_, [&] { return system_.setPermissions(file.get(), kOwnerOnly, -1, -1); });
             if (narrowed != 0 && !system_.keepsNoPermissions(narrowed))
                 fail(narrowed);
         }
@@ -406,19 +418,19 @@ private:
         else
             error = copyKeepingHoles(system_, locked, lockedStatus.size, file.get());
         if (error == 0)
-            error = system_.flush(file.get());
+            error = again(system_, [&] { return system_.flush(file.get()); });
         const std::optional<Status> copy = error == 0 ? statusOf(file.get()) : std::nullopt;
         if (error == 0)
             error = file.close();
         if (error == 0 && how == Plan::Backup::Beside) {
-            error = again(system_, [&] { return system_.replace(madePath, backupPath_, false); });
+            error = whileHeld(system_, [&] { return system_.replace(madePath, backupPath_, false); });
             if (error != 0 && leadsTo(backupPath_, copy))
                 error = 0;
         }
         if (error != 0)
             fail(error);
         unplaced_.removeAll(madePath);
-        if (const Error flushed = system_.flushFolder(folder, backupPath_))
+        if (const Error flushed = whileHeld(system_, [&] { return system_.flushFolder(folder, backupPath_); }))
             stop(kBackupStep, flushed);
     }
 
@@ -428,7 +440,7 @@ private:
     bool replaceWhole(const Target& target, const QByteArray& content)
     {
         const QString folder = folderOf(target.path);
-        removeStaleTemporaries(system_, folder, {nameOf(path_), nameOf(backupPath_)});
+        removeStaleTemporaries(system_, folder, sweptNames(target));
         Handle made = kNoHandle;
         QString temporary;
         if (const Error error = makeTemporary(system_, folder, temporaryPrefix(nameOf(path_)), made, temporary)) {
@@ -445,7 +457,7 @@ private:
         };
 
         if (target.exists)
-            if (const Error error = system_.takeAttributes(target.path, file.get());
+            if (const Error error = again(system_, [&] { return system_.takeAttributes(target.path, file.get()); });
                 error != 0 && !system_.keepsNoPermissions(error)) {
                 if (system_.kindOf(error) == ErrorKind::Refused) {
                     file.close();
@@ -457,13 +469,13 @@ private:
         qint64 done = 0;
         if (const Error error = writeAll(system_, file.get(), content, done))
             fail(kWriteStep, error);
-        if (const Error error = system_.flush(file.get()))
+        if (const Error error = again(system_, [&] { return system_.flush(file.get()); }))
             fail(kFlushStep, error);
         const std::optional<Status> written = statusOf(file.get());
         if (const Error error = file.close())
             fail(kCloseStep, error);
 
-        Error replaced = again(system_, [&] { return system_.replace(temporary, target.path, target.exists); });
+        Error replaced = whileHeld(system_, [&] { return system_.replace(temporary, target.path, target.exists); });
         if (replaced != 0 && leadsTo(target.path, written))
             replaced = 0;
         switch (system_.kindOf(replaced)) {
@@ -477,23 +489,27 @@ private:
                 fail(kReplaceStep, replaced);
             drop(temporary);
             return false;
-        // The old file left its name, the new one did not take it: the new
-        // one is now the only copy of anything, and is moved there.
-        case ErrorKind::Displaced:
-            if (const Error moved = system_.replace(temporary, target.path, false);
+        // The old file left its name for replacedCopyOf(temporary), the new
+        // one did not take it: each is now the only copy of something. The
+        // new one is moved there, then the old one goes; else both are named.
+        case ErrorKind::Displaced: {
+            const QString old = replacedCopyOf(temporary);
+            if (const Error moved = whileHeld(system_, [&] { return system_.replace(temporary, target.path, false); });
                 moved != 0 && !leadsTo(target.path, written))
                 stop(kReplaceStep,
-                    QStringLiteral("%1 ; le nouveau contenu est dans « %2 », « %3 » n'existe plus sous ce nom")
-                        .arg(system_.reason(moved), QDir::toNativeSeparators(temporary),
-                            QDir::toNativeSeparators(target.path)));
+                    QStringLiteral("%1 ; le nouveau contenu est dans « %2 », l'ancien dans « %3 », « %4 » n'existe "
+                                   "plus sous ce nom")
+                        .arg(system_.reason(moved), shownName(temporary), shownName(old), shownName(target.path)));
+            drop(old);
             break;
+        }
         default:
             fail(kReplaceStep, replaced);
         }
         // In its place, the new file is ours whatever happens next.
         unplaced_.removeAll(temporary);
         found_ = Found::ours(content, seenAt(target.path), found_.backup);
-        if (const Error error = system_.flushFolder(folder, target.path))
+        if (const Error error = whileHeld(system_, [&] { return system_.flushFolder(folder, target.path); }))
             stop(kFlushStep,
                 QStringLiteral("%1 ; le nouveau contenu est en place, mais rien ne dit qu'il soit sur le disque")
                     .arg(system_.reason(error)));
@@ -505,18 +521,19 @@ private:
     void createInPlace(const QString& target, const QByteArray& content)
     {
         Handle made = kNoHandle;
-        if (const Error error = again(system_, [&] { return system_.open(target, OpenMode::CreateNew, made); }))
+        if (const Error error = createNew(system_, target, made))
             stop(kCreateStep, error);
         unplaced_ << target;
         OpenFile file(system_, made);
         qint64 done = 0;
         const char* failedStep = kWriteStep;
         Error error = writeAll(system_, file.get(), content, done);
-        if (error == 0 && (error = system_.flush(file.get())) != 0)
+        if (error == 0 && (error = again(system_, [&] { return system_.flush(file.get()); })) != 0)
             failedStep = kFlushStep;
         if (error == 0 && (error = file.close()) != 0)
             failedStep = kCloseStep;
-        if (error == 0 && (error = system_.flushFolder(folderOf(target), target)) != 0)
+        if (error == 0
+            && (error = whileHeld(system_, [&] { return system_.flushFolder(folderOf(target), target); })) != 0)
             failedStep = kFlushStep;
         if (error == 0) {
             unplaced_.removeAll(target);
@@ -539,11 +556,11 @@ private:
         qint64 done = 0;
         const char* failedStep = kWriteStep;
         Error error = writeAll(system_, file, content, done);
-        if (error == 0 && (error = system_.flush(file)) != 0)
+        if (error == 0 && (error = again(system_, [&] { return system_.flush(file); })) != 0)
             failedStep = kFlushStep;
         if (error == 0 && (error = again(system_, [&] { return system_.shorten(file, content.size()); })) != 0)
             failedStep = kWriteStep;
-        if (error == 0 && (error = system_.flush(file)) != 0)
+        if (error == 0 && (error = again(system_, [&] { return system_.flush(file); })) != 0)
             failedStep = kFlushStep;
         // Flushed, the new content is on disk: what a close says then changes
         // nothing of it.
@@ -555,7 +572,7 @@ private:
         if (putBack == 0)
             putBack = again(system_, [&] { return system_.shorten(file, old.size()); });
         if (putBack == 0)
-            putBack = system_.flush(file);
+            putBack = again(system_, [&] { return system_.flush(file); });
         if (putBack == 0)
             stop(failedStep, error);
         stop(failedStep,
@@ -585,8 +602,7 @@ Failure save(const QString& path, const QByteArray& content, Found& found, FileS
         return stop.sentence;
     } catch (const std::bad_alloc&) {
         saving.dropUnplaced();
-        return QStringLiteral("Impossible d'enregistrer « %1 » : mémoire insuffisante")
-            .arg(QDir::toNativeSeparators(path));
+        return QStringLiteral("Impossible d'enregistrer « %1 » : mémoire insuffisante").arg(shownName(path));
     }
 }
 

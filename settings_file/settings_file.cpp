@@ -1,5 +1,7 @@
 #include "settings_file/settings_file.h"
 
+#include <QDir>
+
 #include <stdexcept>
 
 namespace settings_file {
@@ -35,6 +37,18 @@ QString asOneLine(QString text)
     text.replace(QLatin1Char('\r'), QLatin1Char(' '));
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return text;
+}
+
+QString shownName(const QString& path)
+{
+    QString shown = QDir::toNativeSeparators(path);
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if (shown[i].isHighSurrogate() && i + 1 < shown.size() && shown[i + 1].isLowSurrogate())
+            ++i;
+        else if (shown[i].isSurrogate())
+            shown[i] = QChar::ReplacementCharacter;
+    }
+    return shown;
 }
 
 void writeBytes(const QString& path, const QByteArray& content)

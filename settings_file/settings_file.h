@@ -27,6 +27,10 @@ QByteArray contentOf(const QStringList& lines);
 // A text as one line of the file: a line break in it becomes a blank.
 QString asOneLine(QString text);
 
+// A name as a sentence shows it: the system's own separators, and a byte that
+// is no UTF-8 (carried as a lone surrogate, see names_posix.h) as U+FFFD.
+QString shownName(const QString& path);
+
 // One file as it was looked at: which file (device and file number), its
 // size and its last change.
 struct Seen {

@@ -18,7 +18,7 @@ Failure Store::save(const Values& values)
     lines_ = linesOf(values);
     // The save brings found_ up to date, failed or not: a backup kept is not
     // taken again, a file whose place the new one took is ours.
-    return settings_file::save(path_, contentOf(lines_), found_);
+    return settings_file::save(whereNow(platformFileSystem(), startFolder_, path_), contentOf(lines_), found_);
 }
 
 } // namespace settings_file

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "settings_file/settings_file.h"
+#include "settings_file/start_folder.h"
 #include "settings_file/stored_inputs.h"
 
 #include <QString>
@@ -15,10 +16,11 @@ namespace settings_file {
 
 class Store {
 public:
-    // `path` is taken as it is at each read and save: a relative one follows
-    // the working directory.
+    // `path`, a bare name, is in the working folder at start; a save puts it
+    // where whereNow (start_folder.h) says.
     explicit Store(QString path)
         : path_(std::move(path))
+        , startFolder_(startFolder(platformFileSystem()))
     {
     }
 
@@ -35,6 +37,7 @@ public:
 
 private:
     QString path_;
+    QString startFolder_;
     Found found_;
     QStringList lines_;
 };

@@ -32,6 +32,11 @@ QString temporaryPrefix(const QString& name)
     return QString::fromLatin1(kTemporaryPrefix) + name + u'.';
 }
 
+QString replacedCopyOf(const QString& temporary)
+{
+    return temporary + QStringLiteral(".ancien");
+}
+
 void removeStaleTemporaries(FileSystem& system, const QString& folder, const QStringList& names)
 {
     const qint64 now = system.now();

@@ -11,9 +11,15 @@ constexpr int kMaxLinks = 40;
 constexpr std::uint32_t kGroupOrOthersWrite = 0020 | 0002;
 constexpr std::uint32_t kRoot = 0;
 
+// By the rules of the system the name is on: "c:fg.txt" is a drive's on
+// Windows, a name in the link's own folder on POSIX.
 bool isAbsolute(const QString& path)
 {
+#if defined(_WIN32)
     return path.startsWith(u'/') || (path.size() > 2 && path[1] == u':');
+#else
+    return path.startsWith(u'/');
+#endif
 }
 
 // In a folder that anybody but its owner may write, a link is followed only
@@ -27,7 +33,7 @@ Error mayFollow(FileSystem& system, const QString& link, const Status& linkStatu
     if (user == kRoot)
         return linkStatus.owner == kRoot ? 0 : system.accessDenied();
     Status folder;
-    if (const Error error = system.status(folderOf(link) + QStringLiteral("/."), folder))
+    if (const Error error = again(system, [&] { return system.status(folderOf(link) + QStringLiteral("/."), folder); }))
         return error;
     const bool shared = (folder.mode & kGroupOrOthersWrite) != 0;
     if (!shared || linkStatus.owner == user || linkStatus.owner == folder.owner)
@@ -68,7 +74,7 @@ Target follow(FileSystem& system, const QString& path)
         if (const Error error = mayFollow(system, current, target.status))
             return {current, error};
         QString next;
-        if (const Error error = system.readLink(current, next))
+        if (const Error error = again(system, [&] { return system.readLink(current, next); }))
             return {current, error};
         current = isAbsolute(next) ? next : folderOf(current) + u'/' + next;
     }

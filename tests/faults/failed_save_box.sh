@@ -37,8 +37,9 @@ cmp -s "$work/saved/UserCfg.txt" "$work/written" ||
 echo "saved: Fermer closed the window, status 0, nothing said"
 
 # The new file cannot be written (a full disk), then it cannot take the old
-# one's place (an I/O error): every attempt fails the same way.
-for case in "full disk:-e inject=pwrite64:error=ENOSPC" "replace fails:-e inject=rename:error=EIO"; do
+# one's place (an I/O error, whichever of the rename calls makes it): every
+# attempt fails the same way.
+for case in "full disk:-e inject=pwrite64:error=ENOSPC" "replace fails:-e inject=rename,renameat,renameat2:error=EIO"; do
     name="${case%%:*}"; options="${case#*:}"
     # shellcheck disable=SC2086 # the options are words
     run "${name// /-}" $options

@@ -3,6 +3,7 @@
 // on disk must still be sound. The calls go to the platform's own file system,
 // all but the one that fails, so the same test runs on Linux and under Wine.
 #include "settings_file/settings_file.h"
+#include "settings_file/temporaries.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <new>
 #include <vector>
@@ -45,15 +47,24 @@ const std::vector<Injected>& errors()
 }
 
 // ReplaceFileW's errors, with the numbers Windows gives them (and on other
-// systems, numbers no errno takes), and a lock held elsewhere.
+// systems, numbers no errno takes); a lock held elsewhere; a file another
+// program has open for a moment (a scanner, a sync client; on POSIX a lease);
+// what a file system without permissions says of them.
 constexpr Error kUnableToRemoveReplaced = 1175;
 constexpr Error kUnableToMoveReplacement = 1176;
 constexpr Error kUnableToMoveReplacement2 = 1177;
 #if defined(_WIN32)
 constexpr Error kLockHeld = ERROR_LOCK_VIOLATION;
+constexpr Error kHeld = ERROR_SHARING_VIOLATION;
+constexpr Error kNoSecurity = ERROR_NO_SECURITY_ON_OBJECT;
 #else
 constexpr Error kLockHeld = EAGAIN;
+constexpr Error kHeld = EAGAIN;
+constexpr Error kNoSecurity = ENOSYS;
 #endif
+
+// A user who is not root, for a test of the owner rule run by root.
+constexpr std::uint32_t kNotRoot = 1000;
 
 enum class ReplaceOutcome {
     AsTheSystemDoes,
@@ -73,6 +84,9 @@ public:
     bool failed = false;
     // Every call of `kind` from the `failing`-th on fails: a disk gone bad.
     bool persistent = false;
+    // The failing call is carried out first, as a network file system may do
+    // with a call it then says was interrupted.
+    bool carriedOut = false;
     // The folder takes new files but lets none be renamed or removed.
     bool appendOnly = false;
     // Another program holds a lock on the file and never lets it go.
@@ -81,9 +95,22 @@ public:
     bool outOfMemory = false;
     // How the first replace that keeps attributes ends.
     ReplaceOutcome replaceOutcome = ReplaceOutcome::AsTheSystemDoes;
-    // The failing call is carried out, then reports its error: a rename
-    // retransmitted over the network, say.
-    bool carriedOut = false;
+    // From the `heldFrom`-th call of `heldKind` on, the next `heldTries`
+    // calls of it find the file held by another program.
+    QString heldKind;
+    int heldFrom = 0;
+    int heldTries = 0;
+    // The names whose files belong to another user; the user is then not
+    // root (who may replace anybody's), whoever runs the test.
+    QStringList othersFiles;
+    // Hours that the clock is ahead.
+    int hoursLater = 0;
+    // The volume keeps no security: what the security calls say there.
+    bool noSecurity = false;
+    // Called at each pause (a wait for a file another program holds), and
+    // before each replace that keeps attributes.
+    std::function<void()> paused;
+    std::function<void(const QString& from)> replacing;
     // The file system reports a size of 0 for every file, as one that has
     // not fetched them does; reads still find their bytes.
     bool sizeZero = false;
@@ -92,34 +119,60 @@ public:
 
     Error status(const QString& path, Status& status) override
     {
-        return fails("status") ? error : sized(real().status(path, status), status);
+        const Error result = sized(answer("status", [&] { return real().status(path, status); }), status);
+        if (result == 0 && !othersFiles.isEmpty()) {
+            if (othersFiles.contains(path.mid(path.lastIndexOf(u'/') + 1)))
+                status.owner = currentUser() + 1;
+            else if (status.owner == real().currentUser())
+                status.owner = currentUser();
+        }
+        return result;
     }
     Error statusOf(Handle file, Status& status) override
     {
-        return fails("statusOf") ? error : sized(real().statusOf(file, status), status);
+        return sized(answer("statusOf", [&] { return real().statusOf(file, status); }), status);
     }
     Error readLink(const QString& path, QString& target) override
     {
-        return fails("readLink") ? error : real().readLink(path, target);
+        return answer("readLink", [&] { return real().readLink(path, target); });
     }
-    Error mayWrite(const QString& path) override { return fails("mayWrite") ? error : real().mayWrite(path); }
+    Error mayWrite(const QString& path) override
+    {
+        return answer("mayWrite", [&] { return real().mayWrite(path); });
+    }
     Error folderLetsGo(const QString& folder, bool& letsGo) override
     {
         if (appendOnly) {
             letsGo = false;
             return 0;
         }
-        return fails("folderLetsGo") ? error : real().folderLetsGo(folder, letsGo);
+        return answer("folderLetsGo", [&] { return real().folderLetsGo(folder, letsGo); });
     }
-    std::uint32_t currentUser() override { return real().currentUser(); }
-    qint64 now() override { return real().now(); }
+    std::uint32_t currentUser() override
+    {
+        const std::uint32_t user = real().currentUser();
+        return othersFiles.isEmpty() || user != 0 ? user : kNotRoot;
+    }
+    qint64 now() override { return real().now() + hoursLater * 3600; }
+    Error workingFolder(QString& path) override
+    {
+        return answer("workingFolder", [&] { return real().workingFolder(path); });
+    }
     Error open(const QString& path, OpenMode mode, Handle& file) override
     {
-        return fails("open") ? error : real().open(path, mode, file);
+        if (held("open"))
+            return kHeld;
+        return answer("open", [&] {
+            const Error opened = real().open(path, mode, file);
+            // Carried out, then said to have failed: the caller has no file.
+            if (opened == 0 && carryingOut_)
+                real().close(file);
+            return opened;
+        });
     }
     Error read(Handle file, qint64 offset, char* buffer, qint64 size, qint64& got) override
     {
-        return fails("read") ? error : real().read(file, offset, buffer, size, got);
+        return answer("read", [&] { return real().read(file, offset, buffer, size, got); });
     }
     Error dataAfter(Handle file, qint64 from, qint64& data, qint64& hole) override
     {
@@ -134,20 +187,31 @@ public:
     {
         if (outOfMemory)
             throw std::bad_alloc();
-        return fails("write") ? error : real().write(file, offset, data, size, written);
+        return answer("write", [&] { return real().write(file, offset, data, size, written); });
     }
-    Error flush(Handle file) override { return fails("flush") ? error : real().flush(file); }
-    Error shorten(Handle file, qint64 size) override { return fails("shorten") ? error : real().shorten(file, size); }
+    Error flush(Handle file) override
+    {
+        return answer("flush", [&] { return real().flush(file); });
+    }
+    Error shorten(Handle file, qint64 size) override
+    {
+        return answer("shorten", [&] { return real().shorten(file, size); });
+    }
     Error tryLock(Handle file) override
     {
         if (lockedElsewhere)
             return lockHeld();
         if (lockAnswer != 0)
             return lockAnswer;
-        return fails("tryLock") ? error : real().tryLock(file);
+        return answer("tryLock", [&] { return real().tryLock(file); });
     }
     // Time passes at once: a lock never granted costs no real wait.
-    Error pause(int) override { return fails("pause") ? error : 0; }
+    Error pause(int) override
+    {
+        if (paused)
+            paused();
+        return fails("pause") ? error : 0;
+    }
     // A failed close has closed all the same.
     Error close(Handle file) override
     {
@@ -156,47 +220,54 @@ public:
     }
     Error takeAttributes(const QString& original, Handle copy) override
     {
-        return fails("takeAttributes") ? error : real().takeAttributes(original, copy);
+        if (noSecurity)
+            return kNoSecurity;
+        return answer("takeAttributes", [&] { return real().takeAttributes(original, copy); });
     }
     Error setPermissions(Handle copy, std::uint32_t mode, std::int64_t owner, std::int64_t group) override
     {
-        return fails("setPermissions") ? error : real().setPermissions(copy, mode, owner, group);
+        if (noSecurity)
+            return kNoSecurity;
+        return answer("setPermissions", [&] { return real().setPermissions(copy, mode, owner, group); });
     }
     Error replace(const QString& from, const QString& to, bool keepingAttributes) override
     {
         if (appendOnly)
             return real().accessDenied();
+        if (held("replace"))
+            return kHeld;
+        if (keepingAttributes && replacing)
+            replacing(from);
         if (keepingAttributes && replaceOutcome != ReplaceOutcome::AsTheSystemDoes && !failed) {
             failed = true;
-            return documentedOutcome(to);
+            return documentedOutcome(from, to);
         }
-        if (!fails("replace"))
-            return real().replace(from, to, keepingAttributes);
-        if (carriedOut)
-            real().replace(from, to, keepingAttributes);
-        return error;
+        return answer("replace", [&] { return real().replace(from, to, keepingAttributes); });
     }
     Error flushFolder(const QString& folder, const QString& placed) override
     {
-        return fails("flushFolder") ? error : real().flushFolder(folder, placed);
+        if (held("flushFolder"))
+            return kHeld;
+        return answer("flushFolder", [&] { return real().flushFolder(folder, placed); });
     }
     Error remove(const QString& path) override
     {
         if (appendOnly)
             return real().accessDenied();
-        return fails("remove") ? error : real().remove(path);
+        return answer("remove", [&] { return real().remove(path); });
     }
     Error list(const QString& folder, const std::function<void(const QString&)>& found) override
     {
-        return fails("list") ? error : real().list(folder, found);
+        return answer("list", [&] { return real().list(folder, found); });
     }
+    // As Windows sorts ReplaceFileW's errors, given a backup name.
     ErrorKind kindOf(Error e) override
     {
-        if (e == kUnableToRemoveReplaced)
-            return ErrorKind::Refused;
-        if (e == kUnableToMoveReplacement || e == kUnableToMoveReplacement2)
+        if (e == kUnableToRemoveReplaced || e == kUnableToMoveReplacement)
+            return ErrorKind::Busy;
+        if (e == kUnableToMoveReplacement2)
             return ErrorKind::Displaced;
-        if (e == kLockHeld)
+        if (e == kLockHeld || e == kHeld)
             return ErrorKind::Busy;
         return real().kindOf(e);
     }
@@ -214,7 +285,19 @@ public:
     }
 
 private:
+    bool carryingOut_ = false;
     static FileSystem& real() { return platformFileSystem(); }
+    template <typename Call> Error answer(const char* name, const Call& call)
+    {
+        if (!fails(name))
+            return call();
+        if (carriedOut) {
+            carryingOut_ = true;
+            call();
+            carryingOut_ = false;
+        }
+        return error;
+    }
     Error sized(Error error, Status& status) const
     {
         if (sizeZero)
@@ -229,29 +312,33 @@ private:
         return now;
     }
     Error lockHeld() { return kLockHeld; }
-    // What ReplaceFileW, given no backup name, documents for each error
+    bool held(const char* call)
+    {
+        if (heldKind != QLatin1String(call) || ++heldCalls_ < heldFrom || heldTries == 0)
+            return false;
+        --heldTries;
+        return true;
+    }
+    // What ReplaceFileW, given a backup name, documents for each error
     // (Microsoft's page of the function): 1175, the replaced file could not
-    // be deleted and both keep their names; 1176, the replaced file no longer
-    // exists and the replacement keeps its name; 1177, the replacement keeps
-    // its name and the replaced file exists under another name.
-    Error documentedOutcome(const QString& replaced)
+    // be deleted, and 1176, the replacement could not be renamed: both keep
+    // their names; 1177, the replacement keeps its name and the replaced
+    // file is under the backup name.
+    Error documentedOutcome(const QString& replacement, const QString& replaced)
     {
         switch (replaceOutcome) {
         case ReplaceOutcome::AsTheSystemDoes:
         case ReplaceOutcome::UnableToRemoveReplaced:
             return kUnableToRemoveReplaced;
         case ReplaceOutcome::UnableToMoveReplacement:
-            // Renamed first: Windows keeps the name of a file removed while
-            // the save still holds it open.
-            QFile::rename(replaced, replaced + QStringLiteral("~supprime"));
-            QFile::remove(replaced + QStringLiteral("~supprime"));
             return kUnableToMoveReplacement;
         case ReplaceOutcome::UnableToMoveReplacement2:
-            QFile::rename(replaced, replaced + QStringLiteral("~RF1234.TMP"));
+            QFile::rename(replaced, replacedCopyOf(replacement));
             return kUnableToMoveReplacement2;
         }
         return kUnableToRemoveReplaced;
     }
+    int heldCalls_ = 0;
 };
 
 const QByteArray kOld = QByteArray("12\r\n21\r\n0\r\n42\r\n36\r\n24\r\n0.02\r\n3\r\n2\r\n0.005\r\n2\r\n");
@@ -364,6 +451,52 @@ QMap<QString, int> callsOfARead()
     read(folder.path(QStringLiteral("UserCfg.txt")), counting);
     return counting.calls;
 }
+
+#if !defined(_WIN32)
+// The calls a sound save makes from each setup, as the steps of save.cpp
+// make them, each of which may be interrupted. Looking (links, what is there,
+// the folders, the backup's name); the lock and the look that the name still
+// leads to the file locked; the folder's stale temporaries listed; each new
+// file created, given the file's attributes, written, flushed, closed,
+// renamed into place and its folder flushed; the locked file closed.
+QMap<QString, int> callsOfASoundSave(Setup setup)
+{
+    switch (setup) {
+    case Setup::NewFile:
+        return {{"status", 2}, {"folderLetsGo", 2}, {"list", 1}, {"open", 1}, {"write", 1}, {"flush", 1}, {"close", 1},
+            {"replace", 1}, {"flushFolder", 1}};
+    case Setup::OurFile:
+        return {{"status", 3}, {"mayWrite", 1}, {"folderLetsGo", 2}, {"open", 2}, {"tryLock", 1}, {"statusOf", 1},
+            {"list", 1}, {"takeAttributes", 1}, {"write", 1}, {"flush", 1}, {"close", 2}, {"replace", 1},
+            {"flushFolder", 1}};
+    // The backup first, written from what was read, then the file.
+    case Setup::ForeignRead:
+        return {{"status", 3}, {"mayWrite", 2}, {"folderLetsGo", 2}, {"open", 3}, {"tryLock", 1}, {"statusOf", 1},
+            {"list", 2}, {"takeAttributes", 2}, {"write", 2}, {"flush", 2}, {"close", 3}, {"replace", 2},
+            {"flushFolder", 2}};
+    // The backup copied from the locked file: one stretch of data, then its
+    // length.
+    case Setup::ForeignUnread:
+        return {{"status", 3}, {"mayWrite", 1}, {"folderLetsGo", 2}, {"open", 3}, {"tryLock", 1}, {"statusOf", 1},
+            {"list", 2}, {"takeAttributes", 2}, {"dataAfter", 1}, {"read", 1}, {"write", 2}, {"shorten", 1},
+            {"flush", 2}, {"close", 3}, {"replace", 2}, {"flushFolder", 2}};
+    // In place: the old bytes read to their end, the new ones written,
+    // flushed, the file cut, flushed again.
+    case Setup::SecondName:
+        return {{"status", 3}, {"mayWrite", 1}, {"folderLetsGo", 2}, {"open", 1}, {"tryLock", 1}, {"statusOf", 1},
+            {"read", 2}, {"write", 1}, {"flush", 2}, {"shorten", 1}, {"close", 1}};
+    }
+    return {};
+}
+
+// A call the system may carry out and then report interrupted. Not read nor
+// write, which report EINTR only when nothing was transferred; not a rename,
+// whose outcome the save looks at by its own rule.
+bool mayBeCarriedOutThenInterrupted(const QString& kind)
+{
+    return kind != QLatin1String("read") && kind != QLatin1String("write") && kind != QLatin1String("replace");
+}
+#endif
 
 } // namespace
 
@@ -532,17 +665,19 @@ private slots:
                 continue;
             QTest::addRow("%s: 1175", setupName) << int(setup) << int(ReplaceOutcome::UnableToRemoveReplaced) << false;
             QTest::addRow("%s: 1176", setupName) << int(setup) << int(ReplaceOutcome::UnableToMoveReplacement) << false;
-            QTest::addRow("%s: 1176, the move fails too", setupName)
-                << int(setup) << int(ReplaceOutcome::UnableToMoveReplacement) << true;
             QTest::addRow("%s: 1177", setupName)
                 << int(setup) << int(ReplaceOutcome::UnableToMoveReplacement2) << false;
+            QTest::addRow("%s: 1177, the move fails too", setupName)
+                << int(setup) << int(ReplaceOutcome::UnableToMoveReplacement2) << true;
         }
     }
 
-    // The documented outcomes of ReplaceFileW's own errors: the new file,
-    // then the only copy of anything, is never removed unless the old one is
-    // whole under its name; it is moved into place, or the sentence says
-    // where it is.
+    // The documented outcomes of ReplaceFileW's own errors, given a backup
+    // name: after 1175 and 1176 nothing moved, and the replace is made again
+    // (their cause is most often a program holding one of the files); after
+    // 1177 the new file is moved into place and the old one, under the
+    // backup name, removed. Where the new one cannot be moved, the sentence
+    // names where both are, and a save hours later removes neither.
     void replaceFileOutcomes()
     {
         QFETCH(int, setup);
@@ -551,6 +686,7 @@ private slots:
         const Setup how = Setup(setup);
         Folder folder;
         Found found = lay(folder, how);
+        const QString file = folder.path(QStringLiteral("UserCfg.txt"));
         FailingFileSystem system;
         system.replaceOutcome = ReplaceOutcome(outcome);
         if (moveFails) {
@@ -559,23 +695,241 @@ private slots:
             system.error = platformFileSystem().accessDenied();
         }
 
-        const Failure failure = save(folder.path(QStringLiteral("UserCfg.txt")), kNew, found, system);
+        const Failure failure = save(file, kNew, found, system);
 
         QMap<QString, QByteArray> after = snapshot(folder.directory->path());
         if (how == Setup::ForeignRead)
             QCOMPARE(after.take(QStringLiteral("UserCfg.txt.bak")), kForeign);
-        if (outcome == int(ReplaceOutcome::UnableToMoveReplacement2))
-            QCOMPARE(after.take(QStringLiteral("UserCfg.txt~RF1234.TMP")), foundBytes(how));
-        if (moveFails) {
+        if (!moveFails) {
+            QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
+            QCOMPARE(after.take(QStringLiteral("UserCfg.txt")), kNew);
+            QCOMPARE(after, (QMap<QString, QByteArray>()));
+            return;
+        }
+        QVERIFY(failure);
+        QVERIFY(!after.contains(QStringLiteral("UserCfg.txt")));
+        QCOMPARE(after.size(), 2);
+        const QString temporary = after.firstKey();
+        const QString old = replacedCopyOf(temporary);
+        QCOMPARE(after.value(temporary), kNew);
+        QCOMPARE(after.value(old), foundBytes(how));
+        for (const QString& name : {temporary, old})
+            QVERIFY2(failure->contains(QStringLiteral("« %1 »").arg(QDir::toNativeSeparators(folder.path(name)))),
+                qPrintable(*failure));
+
+        // Both are the only copies of something: no later save removes them.
+        FailingFileSystem later;
+        later.hoursLater = 2;
+        Found next = Found::ours();
+        QVERIFY(!save(file, kNew + "2", next, later));
+        after = snapshot(folder.directory->path());
+        QCOMPARE(after.value(temporary), kNew);
+        QCOMPARE(after.value(old), foundBytes(how));
+    }
+
+    void heldByAnotherProgram_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<bool>("letsGo");
+        QTest::addColumn<QString>("outcome"); // when it never lets go: "untouched" or "in place"
+        // With a foreign file read at start: the file's open, the backup's
+        // move, the replace, the flush after it. (A new file, made under a
+        // name nobody has, cannot be held.)
+        QTest::newRow("the file's open") << "open" << 1 << true << "untouched";
+        QTest::newRow("the backup's move") << "replace" << 1 << true << "untouched";
+        QTest::newRow("the replace") << "replace" << 2 << true << "in place";
+        QTest::newRow("the flush after the replace") << "flushFolder" << 2 << true << "";
+        QTest::newRow("the file's open, never let go") << "open" << 1 << false << "untouched";
+        QTest::newRow("the backup's move, never let go") << "replace" << 1 << false << "untouched";
+        QTest::newRow("the replace, never let go") << "replace" << 2 << false << "in place";
+    }
+
+    // Another program holding the file or the save's new files for a moment
+    // (a scanner, the search indexer, a sync client; on POSIX a lease being
+    // given back) is waited for, as a lock is, at every open, move and
+    // replace: the save then goes on as if nothing had held it. Held past
+    // the wait, the save fails with the file untouched, or a replace becomes
+    // a rewrite in place.
+    void heldByAnotherProgram()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, from);
+        QFETCH(bool, letsGo);
+        QFETCH(QString, outcome);
+        Folder folder;
+        Found found = lay(folder, Setup::ForeignRead);
+        const QString file = folder.path(QStringLiteral("UserCfg.txt"));
+        const QMap<QString, QByteArray> before = snapshot(folder.directory->path());
+        Status old;
+        QCOMPARE(platformFileSystem().status(file, old), Error(0));
+        FailingFileSystem system;
+        system.heldKind = kind;
+        system.heldFrom = from;
+        system.heldTries = letsGo ? 5 : 1000;
+
+        const Failure failure = save(file, kNew, found, system);
+
+        QVERIFY(system.calls.value(QStringLiteral("pause")) > 0);
+        QMap<QString, QByteArray> after = snapshot(folder.directory->path());
+        if (!letsGo && outcome == QLatin1String("untouched")) {
             QVERIFY(failure);
-            QCOMPARE(after.size(), 1);
-            const QString temporary = after.firstKey();
-            QCOMPARE(after.value(temporary), kNew);
-            QVERIFY2(failure->contains(temporary), qPrintable(*failure));
+            QVERIFY2(failure->contains(platformFileSystem().reason(kHeld)), qPrintable(*failure));
+            QCOMPARE(after, before);
             return;
         }
         QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
         QCOMPARE(after.take(QStringLiteral("UserCfg.txt")), kNew);
+        QCOMPARE(after.take(QStringLiteral("UserCfg.txt.bak")), kForeign);
+        QCOMPARE(after, (QMap<QString, QByteArray>()));
+        // Replaced whole, a new file, unless it was held past the wait.
+        Status now;
+        QCOMPARE(platformFileSystem().status(file, now), Error(0));
+        QCOMPARE(now.file == old.file, !letsGo && outcome == QLatin1String("in place"));
+    }
+
+#if defined(_WIN32)
+    void realHolder_data()
+    {
+        QTest::addColumn<QString>("held"); // "file" or "new file"
+        QTest::addColumn<bool>("letsGo");
+        QTest::newRow("the file, let go") << "file" << true;
+        QTest::newRow("the new file, let go") << "new file" << true;
+        QTest::newRow("the file, never let go") << "file" << false;
+        QTest::newRow("the new file, never let go") << "new file" << false;
+    }
+
+    // Another program opens the file, or the save's new file once it is
+    // written, sharing nothing (as a scanner may): Windows' own sharing
+    // violation is awaited; let go, the file is replaced whole. Held past the
+    // wait, the save fails with the file untouched, or the file takes the new
+    // bytes in place.
+    void realHolder()
+    {
+        QFETCH(QString, held);
+        QFETCH(bool, letsGo);
+        Folder folder;
+        Found found = lay(folder, Setup::OurFile);
+        const QString file = folder.path(QStringLiteral("UserCfg.txt"));
+        Status old;
+        QCOMPARE(platformFileSystem().status(file, old), Error(0));
+        HANDLE holder = INVALID_HANDLE_VALUE;
+        const auto hold = [&](const QString& path) {
+            holder = CreateFileW(QDir::toNativeSeparators(path).toStdWString().c_str(), GENERIC_READ, 0, nullptr,
+                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        };
+        const auto letGo = [&] {
+            if (holder != INVALID_HANDLE_VALUE)
+                CloseHandle(holder);
+            holder = INVALID_HANDLE_VALUE;
+        };
+        FailingFileSystem system;
+        if (held == QLatin1String("file"))
+            hold(file);
+        else
+            system.replacing = [&](const QString& from) {
+                if (system.calls.value(QStringLiteral("pause")) == 0)
+                    hold(from);
+            };
+        if (letsGo)
+            system.paused = letGo;
+
+        const Failure failure = save(file, kNew, found, system);
+        const bool wasHeld = system.calls.value(QStringLiteral("pause")) > 0;
+        letGo();
+
+        QVERIFY(wasHeld);
+        QMap<QString, QByteArray> after = snapshot(folder.directory->path());
+        if (!letsGo && held == QLatin1String("file")) {
+            QVERIFY(failure);
+            QVERIFY2(failure->contains(platformFileSystem().reason(ERROR_SHARING_VIOLATION)), qPrintable(*failure));
+            QCOMPARE(after, (QMap<QString, QByteArray>{{ QStringLiteral("UserCfg.txt"), kOld }}));
+            return;
+        }
+        QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
+        QCOMPARE(after.take(QStringLiteral("UserCfg.txt")), kNew);
+        Status now;
+        QCOMPARE(platformFileSystem().status(file, now), Error(0));
+        QCOMPARE(now.file == old.file, !letsGo);
+        if (letsGo) {
+            QCOMPARE(after, (QMap<QString, QByteArray>()));
+            return;
+        }
+        // The new file, held still, could not be removed either: a later
+        // save removes it once it is stale.
+        QCOMPARE(after.size(), 1);
+        QVERIFY(after.firstKey().startsWith(temporaryPrefix(QStringLiteral("UserCfg.txt"))));
+        FailingFileSystem later;
+        later.hoursLater = 2;
+        QVERIFY(!save(file, kNew, found, later));
+        QCOMPARE(snapshot(folder.directory->path()),
+            (QMap<QString, QByteArray>{
+                { QStringLiteral("UserCfg.txt"),
+                    kNew }}));
+    }
+#endif
+
+    // Another user's backup is never replaced, nor their temporaries
+    // removed, however old; the user's own stale ones are.
+    void otherUsersFiles()
+    {
+        Folder folder;
+        Found found = lay(folder, Setup::ForeignRead);
+        const QString file = folder.path(QStringLiteral("UserCfg.txt"));
+        const QString mine = QStringLiteral(".profchamp-UserCfg.txt.aB3dE5");
+        const QString theirs = QStringLiteral(".profchamp-UserCfg.txt.fG7hI9");
+        const QString theirBackup = QStringLiteral(".profchamp-UserCfg.txt.bak.jK1lM2");
+        for (const QString& name : {mine, theirs, theirBackup})
+            put(folder.path(name), "x");
+        FailingFileSystem system;
+        system.othersFiles = QStringList{theirs, theirBackup, QStringLiteral("UserCfg.txt.bak")};
+        system.hoursLater = 2;
+        const QMap<QString, QByteArray> before = snapshot(folder.directory->path());
+
+        const Failure refused = save(file, kNew, found, system);
+
+        QVERIFY(refused);
+        QVERIFY2(refused->contains(QDir::toNativeSeparators(file + QStringLiteral(".bak"))), qPrintable(*refused));
+        QCOMPARE(snapshot(folder.directory->path()), before);
+
+        // Once the backup is the user's own: saved, only the user's stale
+        // temporary gone.
+        system.othersFiles.removeLast();
+        QVERIFY(!save(file, kNew, found, system));
+        QMap<QString, QByteArray> after = snapshot(folder.directory->path());
+        QCOMPARE(after.take(QStringLiteral("UserCfg.txt")), kNew);
+        QCOMPARE(after.take(QStringLiteral("UserCfg.txt.bak")), kForeign);
+        QCOMPARE(after, (QMap<QString, QByteArray>{{theirs, "x"}, {theirBackup, "x"}}));
+    }
+
+    void volumeWithoutSecurity_data()
+    {
+        QTest::addColumn<int>("setup");
+        for (const auto& [setupName, setup] : kSetups)
+            QTest::newRow(setupName) << int(setup);
+    }
+
+    // A volume that keeps no security (FAT32 or exFAT; a POSIX file system
+    // without permissions): the new files cannot be given any, and are
+    // saved all the same.
+    void volumeWithoutSecurity()
+    {
+        QFETCH(int, setup);
+        const Setup how = Setup(setup);
+        Folder folder;
+        Found found = lay(folder, how);
+        FailingFileSystem system;
+        system.noSecurity = true;
+
+        const Failure failure = save(folder.path(QStringLiteral("UserCfg.txt")), kNew, found, system);
+
+        QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
+        QMap<QString, QByteArray> after = snapshot(folder.directory->path());
+        QCOMPARE(after.take(QStringLiteral("UserCfg.txt")), kNew);
+        if (how == Setup::ForeignRead || how == Setup::ForeignUnread)
+            QCOMPARE(after.take(QStringLiteral("UserCfg.txt.bak")), kForeign);
+        if (how == Setup::SecondName)
+            QCOMPARE(after.take(QStringLiteral("autre-nom.txt")), kNew);
         QCOMPARE(after, (QMap<QString, QByteArray>()));
     }
 
@@ -658,8 +1012,9 @@ private slots:
         QTest::addColumn<int>("setup");
         QTest::addColumn<qint64>("error");
 #if defined(_WIN32)
-        const std::vector<Injected> noLocks{
-            {"invalid function", ERROR_INVALID_FUNCTION}, {"not supported", ERROR_NOT_SUPPORTED}};
+        const std::vector<Injected> noLocks{{"invalid function", ERROR_INVALID_FUNCTION},
+            { "not supported",
+                ERROR_NOT_SUPPORTED }};
 #else
         const std::vector<Injected> noLocks{{"ENOLCK", ENOLCK}, {"EOPNOTSUPP", EOPNOTSUPP}, {"ENOSYS", ENOSYS}};
 #endif
@@ -703,8 +1058,9 @@ private slots:
         QTest::addColumn<int>("failing");
         QTest::addColumn<qint64>("error");
 #if defined(_WIN32)
-        const std::vector<Injected> reported{
-            {"file not found", ERROR_FILE_NOT_FOUND}, {"I/O error", ERROR_IO_DEVICE}, {"network", ERROR_UNEXP_NET_ERR}};
+        const std::vector<Injected> reported{{"file not found", ERROR_FILE_NOT_FOUND}, {"I/O error", ERROR_IO_DEVICE},
+            { "network",
+                ERROR_UNEXP_NET_ERR }};
 #else
         // EINTR: made again, the rename finds its file gone, ENOENT.
         const std::vector<Injected> reported{{"ENOENT", ENOENT}, {"EIO", EIO}, {"EINTR", EINTR}};
@@ -812,6 +1168,106 @@ private slots:
         QCOMPARE(after.take(QStringLiteral("UserCfg.txt.bak")), QByteArray());
         QCOMPARE(after, (QMap<QString, QByteArray>()));
     }
+
+#if !defined(_WIN32)
+    // The calls stated above are the calls a save makes: none untried below.
+    void soundSaveMakesTheStatedCalls_data()
+    {
+        QTest::addColumn<int>("setup");
+        for (const auto& [setupName, setup] : kSetups)
+            QTest::newRow(setupName) << int(setup);
+    }
+    void soundSaveMakesTheStatedCalls()
+    {
+        QFETCH(int, setup);
+        QCOMPARE(callsOfASave(Setup(setup)), callsOfASoundSave(Setup(setup)));
+    }
+
+    void oneInterruptedCall_data()
+    {
+        QTest::addColumn<int>("setup");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("failing");
+        QTest::addColumn<bool>("carriedOut");
+        for (const auto& [setupName, setup] : kSetups) {
+            const QMap<QString, int> calls = callsOfASoundSave(setup);
+            for (auto call = calls.cbegin(); call != calls.cend(); ++call)
+                for (int number = 1; number <= call.value(); ++number) {
+                    QTest::addRow("%s: %s #%d", setupName, qPrintable(call.key()), number)
+                        << int(setup) << call.key() << number << false;
+                    if (mayBeCarriedOutThenInterrupted(call.key()))
+                        QTest::addRow("%s: %s #%d carried out", setupName, qPrintable(call.key()), number)
+                            << int(setup) << call.key() << number << true;
+                }
+        }
+    }
+
+    // One call interrupted by a signal (EINTR), before or after the system
+    // carried it out: the save is made all the same, and leaves nothing it
+    // made behind.
+    void oneInterruptedCall()
+    {
+        QFETCH(int, setup);
+        QFETCH(QString, kind);
+        QFETCH(int, failing);
+        QFETCH(bool, carriedOut);
+        const Setup how = Setup(setup);
+        Folder folder;
+        Found found = lay(folder, how);
+        const QMap<QString, QByteArray> before = snapshot(folder.directory->path());
+        FailingFileSystem system;
+        system.kind = kind;
+        system.failing = failing;
+        system.error = EINTR;
+        system.carriedOut = carriedOut;
+
+        const Failure failure = save(folder.path(QStringLiteral("UserCfg.txt")), kNew, found, system);
+
+        QVERIFY(system.failed);
+        QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
+        QMap<QString, QByteArray> after = snapshot(folder.directory->path());
+        QMap<QString, QByteArray> expected = before;
+        expected[QStringLiteral("UserCfg.txt")] = kNew;
+        if (how == Setup::ForeignRead || how == Setup::ForeignUnread)
+            expected[QStringLiteral("UserCfg.txt.bak")] = kForeign;
+        if (how == Setup::SecondName)
+            expected[QStringLiteral("autre-nom.txt")] = kNew;
+        QCOMPARE(after, expected);
+    }
+
+    void readInterruptedOnce_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("failing");
+        // Where the name leads, the one open, what it opened, its bytes to
+        // the end, the close.
+        const QMap<QString, int> calls{{"status", 1}, {"open", 1}, {"statusOf", 1}, {"read", 2}, { "close", 1 }};
+        QCOMPARE(callsOfARead(), calls);
+        for (auto call = calls.cbegin(); call != calls.cend(); ++call)
+            for (int number = 1; number <= call.value(); ++number)
+                QTest::addRow("%s #%d", qPrintable(call.key()), number) << call.key() << number;
+    }
+
+    // At start, one interrupted call loses nothing of what the file holds.
+    void readInterruptedOnce()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, failing);
+        Folder folder;
+        const QString file = folder.path(QStringLiteral("UserCfg.txt"));
+        put(file, kOld);
+        FailingFileSystem system;
+        system.kind = kind;
+        system.failing = failing;
+        system.error = EINTR;
+
+        const Found found = read(file, system);
+
+        QVERIFY(system.failed);
+        QCOMPARE(int(found.state), int(Found::State::Read));
+        QCOMPARE(found.bytes, kOld);
+    }
+#endif
 
     // No memory to be had is a failed save with its sentence, never an
     // exception out of it.

@@ -12,9 +12,11 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <memory>
@@ -22,6 +24,7 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -121,6 +124,34 @@ QByteArray lay(const QString& kind)
     return {};
 }
 
+// Removes every name in `folder`, by bytes, from folder handles.
+void removeEverythingIn(int folder)
+{
+    const int copy = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* entries = copy >= 0 ? ::fdopendir(copy) : nullptr;
+    if (!entries)
+        return;
+    QList<QByteArray> names;
+    while (const dirent* entry = ::readdir(entries))
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names << QByteArray(entry->d_name);
+    for (const QByteArray& name : names) {
+        struct stat status;
+        if (::fstatat(::dirfd(entries), name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISDIR(status.st_mode)) {
+            const int inner = ::openat(::dirfd(entries), name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (inner >= 0) {
+                removeEverythingIn(inner);
+                ::close(inner);
+            }
+            ::unlinkat(::dirfd(entries), name.constData(), AT_REMOVEDIR);
+        } else {
+            ::unlinkat(::dirfd(entries), name.constData(), 0);
+        }
+    }
+    ::closedir(entries);
+}
+
 // Starts another instance's writer of `content` in this folder, under strace
 // with `injection` slowing it down. The leak checker of a sanitizer build
 // cannot run under a tracer.
@@ -148,7 +179,13 @@ private slots:
         directory_ = std::make_unique<InTemporaryDirectory>();
         QVERIFY(directory_->isValid());
     }
-    void cleanup() { directory_.reset(); }
+    void cleanup()
+    {
+        // Names that are no UTF-8 and deeper than a whole path may spell,
+        // which QDir cannot remove.
+        removeEverythingIn(AT_FDCWD);
+        directory_.reset();
+    }
 
     void foundAtStart_data();
     void foundAtStart();
@@ -177,6 +214,12 @@ private slots:
     void rewritesInPlaceTakeTurns();
     void appendOnlyFolder_data();
     void appendOnlyFolder();
+    void namesAsBytes_data();
+    void namesAsBytes();
+    void leaseHeldByAnotherProcess_data();
+    void leaseHeldByAnotherProcess();
+    void workingFolderMoved_data();
+    void workingFolderMoved();
 
 private:
     std::unique_ptr<InTemporaryDirectory> directory_;
@@ -885,6 +928,266 @@ void ForeignFilesTest::appendOnlyFolder()
         existing ? kOwnFileAt4_2 : QByteArray(kDefaultSettingsFile).replace("\r\n10\r\n", "\r\n4.2\r\n"));
     QCOMPARE(
         QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList{kFile});
+}
+
+namespace {
+
+// Files by their names as bytes, each from the folder before: as the kernel
+// takes them, however long the whole name.
+class FolderByBytes {
+public:
+    explicit FolderByBytes(int folder = AT_FDCWD)
+        : folder_(folder)
+    {
+    }
+    ~FolderByBytes()
+    {
+        if (folder_ != AT_FDCWD)
+            ::close(folder_);
+    }
+    FolderByBytes(const FolderByBytes&) = delete;
+    FolderByBytes& operator=(const FolderByBytes&) = delete;
+
+    FolderByBytes in(const QByteArray& name) const
+    {
+        ::mkdirat(folder_, name.constData(), 0755);
+        return FolderByBytes(::openat(folder_, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    }
+    FolderByBytes(FolderByBytes&& other) noexcept
+        : folder_(std::exchange(other.folder_, AT_FDCWD))
+    {
+    }
+    FolderByBytes& operator=(FolderByBytes&& other) noexcept
+    {
+        std::swap(folder_, other.folder_);
+        return *this;
+    }
+    bool put(const QByteArray& name, const QByteArray& bytes) const
+    {
+        const int file = ::openat(folder_, name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const bool written = file >= 0 && ::write(file, bytes.constData(), bytes.size()) == bytes.size();
+        if (file >= 0)
+            ::close(file);
+        return written;
+    }
+    QByteArray bytesOf(const QByteArray& name) const
+    {
+        const int file = ::openat(folder_, name.constData(), O_RDONLY | O_CLOEXEC);
+        if (file < 0)
+            return "<none>";
+        QByteArray bytes;
+        char buffer[4096];
+        for (ssize_t got; (got = ::read(file, buffer, sizeof buffer)) > 0;)
+            bytes.append(buffer, got);
+        ::close(file);
+        return bytes;
+    }
+    bool link(const QByteArray& name, const QByteArray& target) const
+    {
+        return ::symlinkat(target.constData(), folder_, name.constData()) == 0;
+    }
+    // Every name in it, hidden ones too, as bytes.
+    QList<QByteArray> names() const
+    {
+        QList<QByteArray> found;
+        const int copy = ::openat(folder_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        DIR* entries = copy >= 0 ? ::fdopendir(copy) : nullptr;
+        if (!entries)
+            return {"<unreadable>"};
+        while (const dirent* entry = ::readdir(entries))
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                found << QByteArray(entry->d_name);
+        ::closedir(entries);
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+private:
+    int folder_;
+};
+
+const QByteArray kLatin1Name = "r\xe9glages.txt";
+// As long as a name may be: 19 of them are longer than a whole path may be.
+const QByteArray kLongFolder(250, 'd');
+constexpr int kChainLinks = 19;
+
+} // namespace
+
+// A name is bytes: a link to a name that is no UTF-8, a relative target with
+// a colon, a chain of links the kernel follows through folders deeper than a
+// whole path may spell. The file it leads to is read at start and saved,
+// and nothing else appears anywhere on the way.
+void ForeignFilesTest::namesAsBytes_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("link to a Latin-1 name") << "latin-1";
+    // In its link's folder: not a drive, not the working folder's "c:fg.txt".
+    QTest::newRow("relative target with a colon") << "colon";
+    QTest::newRow("chain of links through long folder names") << "chain";
+}
+
+void ForeignFilesTest::namesAsBytes()
+{
+    QFETCH(QString, kind);
+    const FolderByBytes here;
+    const QByteArray unrelated = "somebody's c:fg.txt\n";
+    // Where the file is, and its name there.
+    FolderByBytes folder;
+    QByteArray name;
+    if (kind == "latin-1") {
+        name = kLatin1Name;
+        QVERIFY(here.link("UserCfg.txt", name));
+    } else if (kind == "colon") {
+        QVERIFY(here.put("c:fg.txt", unrelated));
+        folder = here.in("ailleurs");
+        name = "c:fg.txt";
+        QVERIFY(here.link("UserCfg.txt", "ailleurs/lien"));
+        QVERIFY(folder.link("lien", name));
+    } else {
+        name = "reglages";
+        QVERIFY(here.link("UserCfg.txt", kLongFolder + "/l"));
+        folder = here.in(kLongFolder);
+        for (int level = 1; level < kChainLinks; ++level) {
+            QVERIFY(folder.link("l", kLongFolder + (level + 1 < kChainLinks ? "/l" : "/" + name)));
+            folder = folder.in(kLongFolder);
+        }
+    }
+    QVERIFY(folder.put(name, kOwnFile));
+    const QList<QByteArray> namesBefore = folder.names();
+
+    TBase w;
+    QCOMPARE(inputs(w), kOwnInputs);
+    w.Distance->setText("4.2");
+    QVERIFY(w.FormClose(&w));
+
+    QCOMPARE(folder.bytesOf(name), kOwnFileAt4_2);
+    QCOMPARE(folder.names(), namesBefore);
+    QVERIFY(isLink(kFile));
+    if (kind == "colon")
+        QCOMPARE(here.bytesOf("c:fg.txt"), unrelated);
+    if (kind == "latin-1")
+        QCOMPARE(here.names(), (QList<QByteArray>{"UserCfg.txt", name}));
+}
+
+// Another process holds a lease on the file, as a file-sharing server does
+// while one of its clients has it open, and gives it back when the kernel
+// asks (within milliseconds): the open waits for it, as for a lock, at start
+// and at close. Kept beyond the bound, the save fails and says so, the file
+// untouched.
+void ForeignFilesTest::leaseHeldByAnotherProcess_data()
+{
+    QTest::addColumn<QString>("lease");
+    QTest::addColumn<bool>("letsGo");
+    QTest::addColumn<bool>("beforeStart");
+    // A read lease is broken by the save's open for writing.
+    QTest::newRow("read lease, given back") << "read" << true << false;
+    QTest::newRow("read lease, kept") << "read" << false << false;
+    // A write lease is broken by the read at start too.
+    QTest::newRow("write lease at start, given back") << "write" << true << true;
+}
+
+void ForeignFilesTest::leaseHeldByAnotherProcess()
+{
+    QFETCH(QString, lease);
+    QFETCH(bool, letsGo);
+    QFETCH(bool, beforeStart);
+    write(kFile, kOwnFile);
+    QProcess holder;
+    // What the holder said, "held\n" once it holds the lease.
+    const auto hold = [&] {
+        holder.start(QStringLiteral(HOLD_LEASE), {kFile, lease, letsGo ? "lets-go" : "keeps"});
+        holder.waitForReadyRead(20000);
+        return holder.readLine();
+    };
+    QByteArray said;
+    if (beforeStart)
+        said = hold();
+    TBase w;
+    if (!beforeStart)
+        said = hold();
+    if (said != "held\n" && holder.waitForFinished(20000) && holder.exitCode() == 77)
+        QSKIP(said.constData());
+    QCOMPARE(said, QByteArray("held\n"));
+    QCOMPARE(inputs(w), kOwnInputs);
+    w.Distance->setText("4.2");
+    Report report;
+    if (!letsGo)
+        answerNextReport(report, QStringLiteral("Continuer"));
+
+    const bool closed = w.FormClose(&w);
+
+    holder.closeWriteChannel();
+    QVERIFY(holder.waitForFinished(60000));
+    QCOMPARE(closed, letsGo);
+    if (letsGo) {
+        QCOMPARE(holder.readAll(), QByteArray("released\n"));
+        QCOMPARE(bytesOf(kFile), kOwnFileAt4_2);
+        return;
+    }
+    QVERIFY2(report.text.contains(QStringLiteral("(ouverture)")), qPrintable(report.text));
+    QCOMPARE(bytesOf(kFile), kOwnFile);
+}
+
+// The working folder, while the window is open, renamed, replaced by a copy
+// of itself (a restore, a sync client), or deleted: the inputs go to the
+// folder under the name the program started in when there is one, else to
+// the folder it started in wherever it now is; when neither is there, the
+// save fails and says which folder it was.
+void ForeignFilesTest::workingFolderMoved_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QByteArray>("folder");
+    for (const QByteArray& folder : {QByteArray("travail"),
+             QByteArray("donn\xe9"
+                        "es")})
+        for (const char* change : {"renamed", "replaced by a copy", "deleted"})
+            QTest::addRow("%s, %s", change, folder == "travail" ? "UTF-8 name" : "Latin-1 name")
+                << QString::fromLatin1(change) << folder;
+}
+
+void ForeignFilesTest::workingFolderMoved()
+{
+    QFETCH(QString, change);
+    QFETCH(QByteArray, folder);
+    const QString around = QDir::currentPath();
+    const FolderByBytes here(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FolderByBytes started = here.in(folder);
+    QVERIFY(started.put("UserCfg.txt", kOwnFile));
+    QVERIFY(::chdir(folder.constData()) == 0);
+    TBase w;
+    w.Distance->setText("4.2");
+    const QByteArray moved = "ailleurs";
+    if (change == "deleted") {
+        QVERIFY(::unlink("UserCfg.txt") == 0);
+        QVERIFY(::rmdir(("../" + folder).constData()) == 0);
+    } else {
+        QVERIFY(::rename(("../" + folder).constData(), ("../" + moved).constData()) == 0);
+    }
+    if (change == "replaced by a copy")
+        QVERIFY(here.in(folder).put("UserCfg.txt", kOwnFile));
+    Report report;
+    if (change == "deleted")
+        answerNextReport(report, QStringLiteral("Continuer"));
+
+    const bool closed = w.FormClose(&w);
+
+    QVERIFY(::chdir(QFile::encodeName(around).constData()) == 0);
+    if (change == "deleted") {
+        QVERIFY(!closed);
+        // A byte that is no UTF-8 shown as U+FFFD.
+        const QString shown = around + u'/' + QString::fromUtf8(folder) + u'/' + kFile;
+        QVERIFY2(report.text.contains(shown), qPrintable(report.text));
+        QCOMPARE(here.names(), QList<QByteArray>());
+        return;
+    }
+    QVERIFY(closed);
+    if (change == "renamed") {
+        QCOMPARE(here.in(moved).bytesOf("UserCfg.txt"), kOwnFileAt4_2);
+        QCOMPARE(here.names(), QList<QByteArray>{moved});
+    } else {
+        QCOMPARE(here.in(folder).bytesOf("UserCfg.txt"), kOwnFileAt4_2);
+        QCOMPARE(here.in(moved).bytesOf("UserCfg.txt"), kOwnFile);
+    }
 }
 
 QTEST_MAIN(ForeignFilesTest)

@@ -179,7 +179,8 @@ void TestSettings::failedWriteKeepsThePreviousFile_data()
     QTest::addColumn<bool>("sizeLimit");
     // A file-size limit makes write() stop short, as a full disk does.
     QTest::newRow("short write") << true;
-    // A working directory that no longer exists takes no new file.
+    // The working directory the program started in, deleted: it takes no new
+    // file, and no other folder has its name.
     QTest::newRow("directory gone") << false;
 }
 
@@ -188,11 +189,13 @@ void TestSettings::failedWriteKeepsThePreviousFile()
     QFETCH(bool, sizeLimit);
     const QByteArray previous = "8\r\n11\r\n5\r\n\r\n\r\n\r\n\r\n25\r\n0\r\n\r\n1.5\r\n";
     writeFile(previous);
+    QTemporaryDir gone;
+    if (!sizeLimit)
+        QDir::setCurrent(gone.path());
     TBase w;
     w.Distance->setText("a distance long enough to pass the size limit");
 
     rlimit saved{};
-    QTemporaryDir gone;
     if (sizeLimit) {
         std::signal(SIGXFSZ, SIG_IGN);
         getrlimit(RLIMIT_FSIZE, &saved);
@@ -200,7 +203,6 @@ void TestSettings::failedWriteKeepsThePreviousFile()
         small.rlim_cur = 16;
         setrlimit(RLIMIT_FSIZE, &small);
     } else {
-        QDir::setCurrent(gone.path());
         gone.remove();
     }
 

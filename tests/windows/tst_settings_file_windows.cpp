@@ -1,5 +1,6 @@
 // The settings file's primitives on a Windows file system: a save replaces the
 // whole file or nothing, and leaves no temporary behind either way.
+#include "settings_file/reparse_points_windows.h"
 #include "settings_file/settings_file.h"
 
 #include <QDir>
@@ -8,8 +9,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <aclapi.h>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 #include <windows.h>
 
 namespace {
@@ -36,6 +40,22 @@ void setReadOnly(const QString& path, bool readOnly)
 {
     const std::wstring name = QDir::toNativeSeparators(path).toStdWString();
     SetFileAttributesW(name.c_str(), readOnly ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL);
+}
+
+// Reparse data as FSCTL_GET_REPARSE_POINT gives it (REPARSE_DATA_BUFFER):
+// the tag, the length of what follows the header, a reserved word, the
+// offsets and lengths in bytes of the substitute and print names, a symbolic
+// link's flags, then the names.
+QByteArray reparseData(DWORD tag, const QString& substitute, const QString& print, ULONG flags)
+{
+    const std::wstring names = substitute.toStdWString() + print.toStdWString();
+    const auto bytes = [](auto value) { return QByteArray(reinterpret_cast<const char*>(&value), sizeof value); };
+    QByteArray buffer = bytes(USHORT(0)) + bytes(USHORT(substitute.size() * 2)) + bytes(USHORT(substitute.size() * 2))
+        + bytes(USHORT(print.size() * 2));
+    if (tag == IO_REPARSE_TAG_SYMLINK)
+        buffer += bytes(flags);
+    buffer += QByteArray(reinterpret_cast<const char*>(names.data()), int(names.size() * 2));
+    return bytes(ULONG(tag)) + bytes(USHORT(buffer.size())) + bytes(USHORT(0)) + buffer;
 }
 
 const QByteArray kOld = QByteArray("ancien contenu\r\n").repeated(50);
@@ -228,6 +248,108 @@ private slots:
         QVERIFY(!settings_file::save(file_, kNew, found));
         QCOMPARE(contentOf(file_ + ".bak"), large);
         QCOMPARE(contentOf(file_), kNew);
+    }
+
+    // Owners are the security identifiers: what the user makes is the
+    // user's, who is not the POSIX root (number 0, exempt from the owner
+    // rule); a folder whose access list lets everybody add names counts as
+    // one that others may write, for the rule on links.
+    void ownersAreSecurityIdentifiers()
+    {
+        settings_file::FileSystem& system = settings_file::platformFileSystem();
+        writeFile(file_, kOld);
+        settings_file::Status file;
+        QCOMPARE(system.status(file_, file), settings_file::Error(0));
+        QVERIFY(system.currentUser() != 0);
+        QCOMPARE(file.owner, system.currentUser());
+        settings_file::Status folder;
+        QCOMPARE(system.status(folder_->path() + "/.", folder), settings_file::Error(0));
+        QCOMPARE(folder.kind, settings_file::Status::Kind::Folder);
+        QCOMPARE(folder.owner, system.currentUser());
+        QCOMPARE(folder.mode & 0022, 0u);
+
+        EXPLICIT_ACCESS_W entry = {};
+        entry.grfAccessPermissions = FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY | FILE_LIST_DIRECTORY | SYNCHRONIZE;
+        entry.grfAccessMode = GRANT_ACCESS;
+        entry.Trustee.TrusteeForm = TRUSTEE_IS_NAME;
+        entry.Trustee.TrusteeType = TRUSTEE_IS_WELL_KNOWN_GROUP;
+        wchar_t everybody[] = L"EVERYONE";
+        entry.Trustee.ptstrName = everybody;
+        std::wstring name = QDir::toNativeSeparators(folder_->path()).toStdWString();
+        PACL list = nullptr;
+        PACL old = nullptr;
+        PSECURITY_DESCRIPTOR descriptor = nullptr;
+        QCOMPARE(GetNamedSecurityInfoW(name.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &old,
+                     nullptr, &descriptor),
+            DWORD(ERROR_SUCCESS));
+        QCOMPARE(SetEntriesInAclW(1, &entry, old, &list), DWORD(ERROR_SUCCESS));
+        const DWORD set = SetNamedSecurityInfoW(
+            name.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, list, nullptr);
+        LocalFree(list);
+        LocalFree(descriptor);
+        QCOMPARE(set, DWORD(ERROR_SUCCESS));
+        QCOMPARE(system.status(folder_->path() + "/.", folder), settings_file::Error(0));
+        QVERIFY((folder.mode & 0022) != 0);
+    }
+
+    // A symbolic link of the user's, in the user's own folder, is followed:
+    // its target takes the new content, the link stays. Where links cannot
+    // be made (Wine makes none), skipped.
+    void symbolicLinkIsFollowed()
+    {
+        const QString target = folder_->filePath("ailleurs.txt");
+        writeFile(target, kOld);
+        CreateSymbolicLinkW(QDir::toNativeSeparators(file_).toStdWString().c_str(), L"ailleurs.txt",
+            SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
+        settings_file::Status link;
+        if (settings_file::platformFileSystem().status(file_, link) != 0
+            || link.kind != settings_file::Status::Kind::Link)
+            QSKIP("no symbolic link could be made here");
+        settings_file::Found found = settings_file::read(file_);
+        QCOMPARE(found.bytes, kOld);
+        found.restored = true;
+        QVERIFY(!settings_file::save(file_, kNew, found));
+        QCOMPARE(contentOf(target), kNew);
+        QCOMPARE(settings_file::platformFileSystem().status(file_, link), settings_file::Error(0));
+        QCOMPARE(link.kind, settings_file::Status::Kind::Link);
+    }
+
+    void readsLinkTargets_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("target"); // empty: not a link
+        QTest::newRow("symbolic link, absolute")
+            << reparseData(IO_REPARSE_TAG_SYMLINK, "\\??\\C:\\Réglages\\UserCfg.txt", "C:\\Réglages\\UserCfg.txt", 0)
+            << "C:/Réglages/UserCfg.txt";
+        QTest::newRow("symbolic link, relative") << reparseData(
+            IO_REPARSE_TAG_SYMLINK, "..\\autre\\UserCfg.txt", "..\\autre\\UserCfg.txt", SYMLINK_FLAG_RELATIVE)
+                                                 << "../autre/UserCfg.txt";
+        QTest::newRow("symbolic link to a share") << reparseData(
+            IO_REPARSE_TAG_SYMLINK, "\\??\\UNC\\serveur\\partage\\UserCfg.txt", "\\\\serveur\\partage\\UserCfg.txt", 0)
+                                                  << "//serveur/partage/UserCfg.txt";
+        QTest::newRow("junction") << reparseData(IO_REPARSE_TAG_MOUNT_POINT, "\\??\\D:\\Profchamp", "", 0)
+                                  << "D:/Profchamp";
+        QTest::newRow("junction to a volume")
+            << reparseData(IO_REPARSE_TAG_MOUNT_POINT, "\\??\\Volume{0b1c2d3e-0000-0000-0000-100000000000}\\", "", 0)
+            << "//?/Volume{0b1c2d3e-0000-0000-0000-100000000000}/";
+        QTest::newRow("another reparse point") << reparseData(IO_REPARSE_TAG_DEDUP, "x", "x", 0) << "";
+        QTest::newRow("cut short") << reparseData(IO_REPARSE_TAG_SYMLINK, "\\??\\C:\\x", "C:\\x", 0).left(20) << "";
+    }
+
+    // What a link or junction names, read from its reparse data as Windows
+    // documents its layout: the substitute name, the one the system follows.
+    void readsLinkTargets()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QString, target);
+        QString read;
+        const DWORD error = settings_file::targetOf(data.constData(), DWORD(data.size()), read);
+        if (target.isEmpty()) {
+            QCOMPARE(error, DWORD(ERROR_NOT_A_REPARSE_POINT));
+            return;
+        }
+        QCOMPARE(error, DWORD(ERROR_SUCCESS));
+        QCOMPARE(read, target);
     }
 
     // Another handle holds a lock on the whole file and keeps it: the save
