@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # Names as the kernel has them, bytes: UserCfg.txt a link to a Latin-1 name
-# (b"r\xe9glages.txt", not UTF-8), to a relative target whose second
-# character is ":" ("c:fg.txt", a plain name on Linux), and the first of a
+# (b"r\xe9glages.txt", not UTF-8), to a link in a folder below whose
+# relative target's second character is ":" ("c:fg.txt", a plain name on
+# Linux, beside that link), and the first of a
 # chain of 19 short links through folders with long names, which the kernel
 # follows although the whole path spelled out is longer than PATH_MAX. Each
 # time the user's file is read at start (its inputs, restored in full, are
@@ -54,13 +55,16 @@ def latin1(folder):
 
 
 def drive_like(folder):
-    with open(os.path.join(folder, "c:fg.txt"), "wb") as f:
+    # UserCfg.txt -> sous/lien -> c:fg.txt, which is sous/c:fg.txt; the
+    # working folder's own c:fg.txt is what "c:" read as a drive leads to.
+    os.mkdir(os.path.join(folder, "sous"))
+    with open(os.path.join(folder, "sous", "c:fg.txt"), "wb") as f:
         f.write(THEIRS)
-    # What "c:" read as a drive would lead to.
-    with open(os.path.join(folder, "fg.txt"), "wb") as f:
+    with open(os.path.join(folder, "c:fg.txt"), "wb") as f:
         f.write(b"un autre fichier\n")
-    os.symlink("c:fg.txt", os.path.join(folder, SETTINGS))
-    return b"c:fg.txt"
+    os.symlink("c:fg.txt", os.path.join(folder, "sous", "lien"))
+    os.symlink("sous/lien", os.path.join(folder, SETTINGS))
+    return b"sous/c:fg.txt"
 
 
 def long_chain(folder):
@@ -109,7 +113,7 @@ def main():
         raise SystemExit("usage: names_as_bytes.py PROFCHAMP")
     program = Program(sys.argv[1])
     root = tempfile.mkdtemp(prefix="profchamp-names-")
-    cases = [("a link to a Latin-1 name", latin1), ("a link to c:fg.txt", drive_like),
+    cases = [("a link to a Latin-1 name", latin1), ("a link through sous/lien to c:fg.txt", drive_like),
              (f"a chain of {CHAIN} links through long folder names", long_chain)]
     return run_cases("names as bytes", program, root, cases, lambda case: one_case(program, root, *case))
 

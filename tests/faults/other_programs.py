@@ -41,7 +41,7 @@ VIM = shutil.which("vim") or shutil.which("vim.tiny")
 def vim(backupcopy):
     def write(path):
         subprocess.run([VIM, "-u", "NONE", "-i", "NONE", "-N", "-n", "-es",
-                        "-c", f"set backupcopy={backupcopy} writebackup nobackup",
+                        "-c", f"set backupcopy={backupcopy} writebackup nobackup backupskip=",
                         "-c", "4s/.*/4242/", "-c", "wq", path], check=True, stdin=subprocess.DEVNULL,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     return write
@@ -86,9 +86,8 @@ def written_meanwhile(program, root, writer, found):
     title = f"{name}, file {state}"
     case, folder = new_folder(root, content)
     path = os.path.join(folder, SETTINGS)
-    run = program.start(folder, os.path.join(case, "stderr"))
-    if not run.wait_until_catching():
-        run.finish(0)
+    run = program.start_read(folder, os.path.join(case, "stderr"))
+    if run is None:
         return title, ["did not start"]
     inode = os.stat(path).st_ino
     write(path)
@@ -139,9 +138,8 @@ def read_lease(program, root, hard_linked):
     path = os.path.join(folder, SETTINGS)
     if hard_linked:
         os.link(path, os.path.join(folder, "UserCfg-lien.txt"))
-    run = program.start(folder, os.path.join(case, "stderr"))
-    if not run.wait_until_catching():
-        run.finish(0)
+    run = program.start_read(folder, os.path.join(case, "stderr"))
+    if run is None:
         return title, ["did not start"]
     holder = subprocess.Popen([sys.executable, "-c", LEASE_HOLDER, path], stdin=subprocess.PIPE,
                               stdout=subprocess.PIPE, text=True)
@@ -161,6 +159,8 @@ def read_lease(program, root, hard_linked):
         holder.wait()
     held = read_or_none(path)
     problems = report_problems(status, stderr, held == crlf(RESTORED))
+    if held != crlf(RESTORED):
+        problems.append(f"not saved although the lease was let go: {SETTINGS} holds {describe(held)}")
     if took > LEASE_BOUND:
         problems.append(f"took {took:.1f} s (bound {LEASE_BOUND:.0f} s)")
     if not asked and held == crlf(RESTORED):

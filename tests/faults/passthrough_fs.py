@@ -176,7 +176,7 @@ def serve(under, point, program, refuse_locks, zero_size, rename_fails):
             return os.open(raw(path), flags)
 
         def create(self, path, mode, fi=None):
-            return os.open(raw(path), os.O_WRONLY | os.O_CREAT | os.O_EXCL, mode)
+            return os.open(raw(path), os.O_RDWR | os.O_CREAT | os.O_EXCL, mode)
 
         def read(self, path, size, offset, fh):
             return os.pread(fh, size, offset)
@@ -253,8 +253,11 @@ def serve(under, point, program, refuse_locks, zero_size, rename_fails):
         os._exit(1)
     # Every cache off: each look goes to the folder underneath, as a
     # network file system that others change asks again; the program's
-    # reads and writes go straight through (a size of 0 does not cut them).
+    # reads and writes go straight through (a size of 0 does not cut them);
+    # a name replaced while open is gone at once, not first renamed to a
+    # hidden name of libfuse's.
     FUSE(operations, point, foreground=True, nothreads=True, allow_other=True, use_ino=True, direct_io=True,
+         hard_remove=True,
          entry_timeout=0, attr_timeout=0, negative_timeout=0, encoding="latin-1")
 
 

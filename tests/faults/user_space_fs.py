@@ -34,6 +34,10 @@ from program_runs import (BACKUP, RESTORED, SETTINGS, TEMPORARY_PREFIX, Program,
 NOT_RESTORED = b"99\n" + RESTORED.split(b"\n", 1)[1] + b"une ligne de trop, qui ne se perd pas\n"
 # Too large to read at start: kept as the backup, copied at close.
 LARGE = bytes(range(256)) * (8 << 10)
+# What the program writes at close for each: its inputs on CR LF lines, the
+# default where a line was not restored.
+DEFAULTS = crlf(b"8\n11\n5\n\n\n\n\n10\n0\n\n1.5\n")
+WRITTEN = {RESTORED: crlf(RESTORED), NOT_RESTORED: crlf(b"8\n" + RESTORED.split(b"\n", 1)[1]), LARGE: DEFAULTS}
 
 # The calls (fusepy's operations) that a sound save makes, each with how
 # many times at least. A file restored in full, of mode 0600: a new file
@@ -52,11 +56,11 @@ def leftovers(folder):
     return sorted(name for name in os.listdir(folder) if name.startswith(TEMPORARY_PREFIX))
 
 
-def judge(folder, old, status, stderr, backup_due):
-    """What is wrong with what the run left in `folder` (underneath the mount)."""
+def judge(folder, old, new, status, stderr, backup_due):
+    """What is wrong with what the run left in `folder` (underneath the
+    mount), the file having held `old` and the save writing `new`."""
     path = os.path.join(folder, SETTINGS)
     held = open(path, "rb").read() if os.path.exists(path) else None
-    new = crlf(RESTORED)
     problems = []
     if held not in (old, new):
         problems.append(f"{SETTINGS} holds {describe(held)}")
@@ -79,6 +83,7 @@ class Case:
         self.program = program
         self.title = title
         self.content = content
+        self.new = WRITTEN[content]
         self.backup_due = backup_due
         self.case = tempfile.mkdtemp(dir=root)
         self.under = os.path.join(self.case, "under")
@@ -95,9 +100,8 @@ class Case:
         """Starts the program on the mount, calls `before_save` once it
         listens, ends it; (status, stderr, saved, problems)."""
         try:
-            run = self.program.start(self.point, os.path.join(self.case, "stderr"))
-            if not run.wait_until_catching():
-                run.finish(0)
+            run = self.program.start_read(self.point, os.path.join(self.case, "stderr"))
+            if run is None:
                 return None, "", False, ["did not start"]
             if before_save:
                 before_save(self.mount)
@@ -105,7 +109,7 @@ class Case:
             status, stderr = run.finish()
         finally:
             interrupted = self.mount.calm()
-        saved, problems = judge(self.under, self.content, status, stderr, self.backup_due)
+        saved, problems = judge(self.under, self.content, self.new, status, stderr, self.backup_due)
         if before_save and not interrupted:
             problems.append("the save never made that call")
         return status, stderr, saved, problems
@@ -128,7 +132,7 @@ def locks_refused(program, root, error, hard_linked):
             problems += [f"{attempt}: {p}" for p in found]
             if not saved:
                 problems.append(f"{attempt}: not saved")
-            case.content = crlf(RESTORED)
+            case.content = open(os.path.join(case.under, SETTINGS), "rb").read()
         return title, problems
     finally:
         case.end()

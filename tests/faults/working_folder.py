@@ -50,9 +50,8 @@ def one_case(program, root, title, change):
     os.mkdir(folder)
     with open(os.path.join(folder, SETTINGS), "wb") as f:
         f.write(RESTORED)
-    run = program.start(folder, os.path.join(case, "stderr"))
-    if not run.wait_until_catching():
-        run.finish(0)
+    run = program.start_read(folder, os.path.join(case, "stderr"))
+    if run is None:
         return title, ["did not start"]
     expected = change(folder, elsewhere)
     status, stderr = run.end_at_once()
