@@ -322,8 +322,10 @@ def main():
     cuts = Cuts(program, root)
     try:
         for title, old, in_place, options in [
-            ("replaced whole, longer", LONGER, False, "data=ordered"),
-            ("replaced whole, shorter", SHORTER, False, "data=ordered"),
+            # Without ext4's own flush of a file renamed over another, as
+            # other file systems have none: the save's flush alone counts.
+            ("replaced whole, longer", LONGER, False, "data=ordered,noauto_da_alloc"),
+            ("replaced whole, shorter", SHORTER, False, "data=ordered,noauto_da_alloc"),
             ("in place, longer", LONGER, True, "data=ordered"),
             ("in place, shorter", SHORTER, True, "data=ordered"),
             ("in place, longer, data=writeback", LONGER, True, "data=writeback"),
