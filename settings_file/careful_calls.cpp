@@ -50,14 +50,29 @@ Error writeAll(FileSystem& system, Handle file, const QByteArray& bytes, qint64&
 Error copyKeepingHoles(FileSystem& system, Handle from, qint64 size, Handle to)
 {
     const auto buffer = std::make_unique<char[]>(kBufferSize);
+    const auto copy = [&](qint64 at, qint64 got) {
+        for (qint64 done = 0; done < got;) {
+            qint64 written = 0;
+            if (const Error error = again(
+                    system, [&] { return system.write(to, at + done, buffer.get() + done, got - done, written); }))
+                return error;
+            if (written <= 0)
+                return system.diskFull();
+            done += written;
+        }
+        return Error(0);
+    };
+    // Where the system knows the file's holes, up to the size it reported.
     qint64 at = 0;
     while (at < size) {
         qint64 data = size;
         qint64 hole = size;
         if (const Error error = again(system, [&] { return system.dataAfter(from, at, data, hole); }))
             return error;
-        if (data >= size)
+        if (data >= size) {
+            at = size;
             break;
+        }
         for (at = data; at < hole;) {
             qint64 got = 0;
             if (const Error error = again(
@@ -66,20 +81,26 @@ Error copyKeepingHoles(FileSystem& system, Handle from, qint64 size, Handle to)
             // Shorter than it was: what is left is what there is.
             if (got == 0)
                 return again(system, [&] { return system.shorten(to, at); });
-            for (qint64 done = 0; done < got;) {
-                qint64 written = 0;
-                if (const Error error = again(
-                        system, [&] { return system.write(to, at + done, buffer.get() + done, got - done, written); }))
-                    return error;
-                if (written <= 0)
-                    return system.diskFull();
-                done += written;
-            }
+            if (const Error error = copy(at, got))
+                return error;
             at += got;
         }
     }
+    // Then whatever a read still finds: a file system may report less than
+    // there is (0 for a file it has not fetched). The copy is whole only once
+    // a read has met the end.
+    for (;;) {
+        qint64 got = 0;
+        if (const Error error = again(system, [&] { return system.read(from, at, buffer.get(), kBufferSize, got); }))
+            return error;
+        if (got == 0)
+            break;
+        if (const Error error = copy(at, got))
+            return error;
+        at += got;
+    }
     // A hole at the end is a length, not data.
-    return again(system, [&] { return system.shorten(to, size); });
+    return again(system, [&] { return system.shorten(to, at); });
 }
 
 Error waitForLock(FileSystem& system, Handle file)

@@ -58,9 +58,11 @@ Error readAll(FileSystem& system, Handle file, qint64 limit, QByteArray& bytes);
 // disk. `done` counts how far the file was changed.
 Error writeAll(FileSystem& system, Handle file, const QByteArray& bytes, qint64& done);
 
-// Copies `from`'s `size` bytes into the empty file `to` through a buffer of
-// fixed size, leaving its holes holes: whatever the file's size, the copy
-// costs no more memory than that and no more disk than the file takes.
+// Copies `from` to its end into the empty file `to` through a buffer of
+// fixed size, leaving its holes holes up to `size` (the size the system
+// reported), then reading on until a read meets the end, whatever that size
+// said: whatever the file's size, the copy costs no more memory than that
+// and no more disk than the file takes.
 Error copyKeepingHoles(FileSystem& system, Handle from, qint64 size, Handle to);
 
 // Takes the file's lock, trying again for kLockWaitMilliseconds at most while

@@ -89,7 +89,8 @@ public:
     virtual Error shorten(Handle file, qint64 size) = 0;
     // Takes a lock on the whole file, held until the file is closed, if no
     // other program holds one (else Busy, at once). Every program that
-    // respects another's locks is kept off while the save writes.
+    // respects another's locks is kept off while the save writes. A file
+    // system without locks says so (offersNoLocks).
     virtual Error tryLock(Handle file) = 0;
     // Waits `milliseconds`; Interrupted when a signal came meanwhile.
     virtual Error pause(int milliseconds) = 0;
@@ -115,6 +116,9 @@ public:
     virtual ErrorKind kindOf(Error error) = 0;
     // The file system keeps no permissions at all.
     virtual bool keepsNoPermissions(Error error) = 0;
+    // tryLock's answer where the file system offers no locks at all (not one
+    // held elsewhere).
+    virtual bool offersNoLocks(Error error) = 0;
     virtual Error diskFull() = 0;
     virtual Error tooLarge() = 0;
     virtual Error linkLoop() = 0;

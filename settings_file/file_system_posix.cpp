@@ -209,13 +209,22 @@ public:
     {
         // Held by the open file itself (not the process), so that two saves in
         // one process take turns too, and let go when it is closed. Both
-        // kinds: a program that takes the one does not see the other.
+        // kinds: a program that takes the one does not see the other. A file
+        // system may offer one kind and not the other: what it offers is
+        // taken.
         struct flock whole = {};
         whole.l_type = F_WRLCK;
         whole.l_whence = SEEK_SET;
-        if (::fcntl(descriptorOf(file), F_OFD_SETLK, &whole) != 0)
-            return errno == EACCES ? EAGAIN : lastError(); // either says another holds a lock
-        return ::flock(descriptorOf(file), LOCK_EX | LOCK_NB) == 0 ? 0 : lastError();
+        Error record = 0;
+        if (::fcntl(descriptorOf(file), F_OFD_SETLK, &whole) != 0) {
+            record = errno == EACCES ? EAGAIN : lastError(); // either says another holds a lock
+            if (!offersNoLocks(record))
+                return record;
+        }
+        if (::flock(descriptorOf(file), LOCK_EX | LOCK_NB) == 0)
+            return 0;
+        const Error exclusive = lastError();
+        return offersNoLocks(exclusive) ? record : exclusive;
     }
 
     Error pause(int milliseconds) override
@@ -315,6 +324,13 @@ public:
     bool keepsNoPermissions(Error error) override
     {
         return error == ENOSYS;
+    }
+    // fcntl(2): ENOLCK, a remote locking protocol failed (NFS without its lock
+    // manager); EOPNOTSUPP or ENOSYS, a file system without the operation
+    // (some user-space and network file systems).
+    bool offersNoLocks(Error error) override
+    {
+        return error == ENOLCK || error == EOPNOTSUPP || error == ENOTSUP || error == ENOSYS;
     }
     Error diskFull() override
     {

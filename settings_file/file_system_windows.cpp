@@ -318,6 +318,12 @@ public:
         }
     }
     bool keepsNoPermissions(Error) override { return false; }
+    // LockFileEx documents no error of its own: a file system without locks
+    // (some network redirectors) fails the request as one it does not know.
+    bool offersNoLocks(Error error) override
+    {
+        return error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED;
+    }
     Error diskFull() override { return ERROR_DISK_FULL; }
     Error tooLarge() override { return ERROR_FILE_TOO_LARGE; }
     Error linkLoop() override { return ERROR_CANT_RESOLVE_FILENAME; }

@@ -31,8 +31,12 @@ Plan plan(const Situation& situation)
     // What was found at start goes first into a new file of the user's own,
     // never written through a name that holds something else.
     Plan::Backup backup = Plan::Backup::None;
-    const bool keep =
-        situation.found == Situation::Found::InHand || (situation.found == Situation::Found::OnDisk && exists);
+    const bool onDisk = situation.found == Situation::Found::OnDisk || situation.found == Situation::Found::Changed;
+    const bool keep = situation.found == Situation::Found::InHand || (onDisk && exists);
+    // Another program's content is kept, never at the cost of what was
+    // found before it.
+    if (keep && situation.found == Situation::Found::Changed && situation.backupTaken)
+        return refuse(Plan::Refusal::BackupTaken);
     if (keep) {
         switch (situation.backup) {
         case Situation::Backup::IsTarget:

@@ -18,6 +18,8 @@ struct Situation {
         Nothing, // nothing to keep: nothing found at start, restored, or kept already
         InHand,  // found, read at start and not restored: those bytes are kept
         OnDisk,  // found, not read at start: what is there now is kept
+        Changed, // another program changed the file since it was read or
+                 // last written: what is there now is kept
     };
     enum class Backup {
         Missing,     // no file under the backup's name
@@ -34,6 +36,9 @@ struct Situation {
     Found found = Found::Nothing;
     Backup backup = Backup::Missing;
     bool backupFolderLetsGo = true; // the same for the backup's folder
+    // The backup's name holds what must stay there: the backup this process
+    // kept, or the file found at start, kept by another instance.
+    bool backupTaken = false;
 };
 
 struct Plan {
@@ -57,6 +62,8 @@ struct Plan {
         BackupNotOurs,     // the backup's name holds something the save must not replace
         BackupIsTarget,    // the backup would be the file itself
         BackupNotReplaced, // an older backup stays, in a folder that lets no name go
+        BackupTaken,       // the file was changed since, and the backup already holds
+                           // what was found: one of the two would be lost
     };
 
     Way way = Way::Refuse;

@@ -6,16 +6,21 @@
 //              backup's name
 //   decide     plan() (plan.cpp): refuse with the reason, or which way, and
 //              how the backup is kept
-//   lock       an existing file is locked (awaited a few seconds at most),
-//              then the name must still lead to it, else all is looked at
-//              again (a few times at most)
-//   backup     what was found at start and not restored goes into a new file
-//              of the user's own, renamed over ".bak" (or made under that
-//              name where no name may be renamed); no backup, no save
+//   lock       an existing file is locked (awaited a few seconds at most; a
+//              file system that offers no locks, none), then the name must
+//              still lead to it, else all is looked at again (a few times at
+//              most)
+//   compare    its bytes with those read at start or last written: another
+//              program's change is what the backup keeps, then
+//   backup     what was found at start and not restored, or what another
+//              program left, goes into a new file of the user's own, renamed
+//              over ".bak" (or made under that name where no name may be
+//              renamed); no backup, no save
 //   write      replace whole: a new file beside it, written, flushed, renamed
 //              over it, the folder flushed; refused its place, the plan is
 //              made again and the file rewritten in place: new bytes over the
-//              old, flushed, then cut to length, the old put back on failure
+//              old, flushed, then cut to length, the old put back on failure;
+//              a rename that reports a failure but was carried out is a rename
 //   report     nothing when saved; else the sentence of the step that
 //              failed, the system's reason, and whatever is left behind
 #include "settings_file/careful_calls.h"
@@ -106,8 +111,34 @@ private:
     void drop(const QString& path)
     {
         unplaced_.removeAll(path);
-        if (again(system_, [&] { return system_.remove(path); }) != 0)
+        const Error error = again(system_, [&] { return system_.remove(path); });
+        if (error != 0 && system_.kindOf(error) != ErrorKind::Missing)
             leftBehind_ << path;
+    }
+
+    // Whether `path` now leads to the file `made`: a call that reported a
+    // failure may have been carried out all the same (a rename retransmitted
+    // over the network, say).
+    bool leadsTo(const QString& path, const std::optional<Status>& made)
+    {
+        Status now;
+        return made && again(system_, [&] { return system_.status(path, now); }) == 0 && sameFile(now, *made);
+    }
+
+    std::optional<Seen> seenAt(const QString& path)
+    {
+        Status now;
+        if (again(system_, [&] { return system_.status(path, now); }) != 0)
+            return std::nullopt;
+        return Seen::of(now);
+    }
+
+    std::optional<Status> statusOf(Handle file)
+    {
+        Status status;
+        if (system_.statusOf(file, status) != 0)
+            return std::nullopt;
+        return status;
     }
 
     // One look, one plan, carried out; false when the name no longer leads
@@ -129,7 +160,10 @@ private:
             if (error != 0)
                 stop(kOpenStep, error);
             locked.emplace(system_, opened);
-            if (const Error lockError = waitForLock(system_, locked->get()))
+            // Where the file system offers no locks, the save goes on without
+            // one: the name must still lead to the file all the same.
+            if (const Error lockError = waitForLock(system_, locked->get());
+                lockError != 0 && !system_.offersNoLocks(lockError))
                 stop(kLockStep,
                     system_.kindOf(lockError) == ErrorKind::Busy
                         ? QStringLiteral("le fichier est verrouillé par un autre programme")
@@ -139,9 +173,28 @@ private:
         }
         const Handle lockedFile = locked ? locked->get() : kNoHandle;
 
+        // Another program may have written the file since it was read or
+        // last written: then that is what this save would destroy.
+        std::optional<QByteArray> now;
+        if (target.exists && changedSince(lockedFile, lockedStatus, now)) {
+            situation.found = Situation::Found::Changed;
+            situation.backupTaken = backupTaken();
+            decided = plan(situation);
+            refuseIf(decided, target);
+        }
+
         if (decided.backup != Plan::Backup::None) {
-            keepBackup(decided.backup, target, lockedFile, lockedStatus);
+            keepBackup(decided.backup, target, lockedFile, lockedStatus,
+                situation.found == Situation::Found::InHand ? &found_.bytes : nullptr);
+            if (situation.found == Situation::Found::Changed) {
+                found_.state = now ? Found::State::Read : Found::State::Unread;
+                found_.bytes = now.value_or(QByteArray());
+                found_.restored = false;
+            }
+            if (target.exists)
+                found_.seen = Seen::of(lockedStatus);
             found_.kept = true;
+            found_.backup = seenAt(backupPath_);
             situation.found = Situation::Found::Nothing;
         }
         if (decided.way == Plan::Way::ReplaceWhole && !replaceWhole(target, content)) {
@@ -153,8 +206,64 @@ private:
             rewriteInPlace(lockedFile, content);
         else if (decided.way == Plan::Way::CreateInPlace)
             createInPlace(target.path, content);
-        found_ = Found::ours();
+        if (decided.way != Plan::Way::ReplaceWhole)
+            found_ = Found::ours(content, seenAt(target.path), found_.backup);
         return true;
+    }
+
+    // Whether the file under the name is other than the one read at start or
+    // last written: its bytes differ (`now`, when it is small enough to be
+    // read), or, where those were never read, it is another file or its size
+    // or time of change differ. No file at start and one now is a change.
+    bool changedSince(Handle locked, const Status& status, std::optional<QByteArray>& now)
+    {
+        switch (found_.state) {
+        case Found::State::Nothing:
+            break;
+        case Found::State::Unread:
+            return found_.seen && *found_.seen != Seen::of(status);
+        case Found::State::Read:
+            if (status.size > kMaxBytes)
+                return true;
+            break;
+        }
+        QByteArray bytes;
+        const Error error = readAll(system_, locked, kMaxBytes, bytes);
+        if (error == 0) {
+            // As the start-up read takes them.
+            while (bytes.endsWith('\0'))
+                bytes.chop(1);
+            now = bytes;
+        } else if (error != system_.tooLarge()) {
+            stop(kReadStep, error);
+        }
+        return found_.state == Found::State::Nothing || !now || *now != found_.bytes;
+    }
+
+    // Whether the backup's name holds what must stay there: the backup this
+    // process kept, or the file found at start and not restored, kept by
+    // another instance.
+    bool backupTaken()
+    {
+        Status backup;
+        const Error error = again(system_, [&] { return system_.status(backupPath_, backup); });
+        if (system_.kindOf(error) == ErrorKind::Missing)
+            return false;
+        if (error != 0)
+            stop(kBackupStep, error);
+        if (found_.backup)
+            return Seen::of(backup) == *found_.backup;
+        if (found_.state != Found::State::Read || found_.restored || found_.kept || backup.kind != Status::Kind::Regular
+            || backup.size != found_.bytes.size())
+            return false;
+        Handle opened = kNoHandle;
+        if (const Error openError = again(system_, [&] { return system_.open(backupPath_, OpenMode::Read, opened); }))
+            stop(kBackupStep, openError);
+        OpenFile file(system_, opened);
+        QByteArray bytes;
+        if (const Error readError = readAll(system_, file.get(), kMaxBytes, bytes))
+            stop(kBackupStep, readError);
+        return bytes == found_.bytes;
     }
 
     // What plan() decides by.
@@ -234,6 +343,11 @@ private:
             stop(kBackupStep,
                 QStringLiteral("« %1 » existe déjà et le dossier ne laisse remplacer aucun nom")
                     .arg(QDir::toNativeSeparators(backupPath_)));
+        case Plan::Refusal::BackupTaken:
+            stop(kBackupStep,
+                QStringLiteral("un autre programme a changé le fichier depuis qu'il a été lu, et « %1 » garde déjà "
+                               "le fichier trouvé avant : rien n'est remplacé")
+                    .arg(QDir::toNativeSeparators(backupPath_)));
         }
         stop(kLookStep, QString());
     }
@@ -251,8 +365,10 @@ private:
     }
 
     // The backup: a new file of the user's own, with the file's owner, group,
-    // permissions and ACL or else for its owner only, holding what was found.
-    void keepBackup(Plan::Backup how, const Target& target, Handle locked, const Status& lockedStatus)
+    // permissions and ACL or else for its owner only, holding `inHand`, else
+    // what the locked file holds now.
+    void keepBackup(
+        Plan::Backup how, const Target& target, Handle locked, const Status& lockedStatus, const QByteArray* inHand)
     {
         const QString folder = folderOf(backupPath_);
         Handle made = kNoHandle;
@@ -285,16 +401,20 @@ private:
         }
 
         qint64 done = 0;
-        if (found_.state == Found::State::Read)
-            error = writeAll(system_, file.get(), found_.bytes, done);
+        if (inHand)
+            error = writeAll(system_, file.get(), *inHand, done);
         else
             error = copyKeepingHoles(system_, locked, lockedStatus.size, file.get());
         if (error == 0)
             error = system_.flush(file.get());
+        const std::optional<Status> copy = error == 0 ? statusOf(file.get()) : std::nullopt;
         if (error == 0)
             error = file.close();
-        if (error == 0 && how == Plan::Backup::Beside)
+        if (error == 0 && how == Plan::Backup::Beside) {
             error = again(system_, [&] { return system_.replace(madePath, backupPath_, false); });
+            if (error != 0 && leadsTo(backupPath_, copy))
+                error = 0;
+        }
         if (error != 0)
             fail(error);
         unplaced_.removeAll(madePath);
@@ -339,10 +459,13 @@ private:
             fail(kWriteStep, error);
         if (const Error error = system_.flush(file.get()))
             fail(kFlushStep, error);
+        const std::optional<Status> written = statusOf(file.get());
         if (const Error error = file.close())
             fail(kCloseStep, error);
 
-        const Error replaced = again(system_, [&] { return system_.replace(temporary, target.path, target.exists); });
+        Error replaced = again(system_, [&] { return system_.replace(temporary, target.path, target.exists); });
+        if (replaced != 0 && leadsTo(target.path, written))
+            replaced = 0;
         switch (system_.kindOf(replaced)) {
         case ErrorKind::None:
             break;
@@ -357,7 +480,8 @@ private:
         // The old file left its name, the new one did not take it: the new
         // one is now the only copy of anything, and is moved there.
         case ErrorKind::Displaced:
-            if (const Error moved = system_.replace(temporary, target.path, false))
+            if (const Error moved = system_.replace(temporary, target.path, false);
+                moved != 0 && !leadsTo(target.path, written))
                 stop(kReplaceStep,
                     QStringLiteral("%1 ; le nouveau contenu est dans « %2 », « %3 » n'existe plus sous ce nom")
                         .arg(system_.reason(moved), QDir::toNativeSeparators(temporary),
@@ -368,7 +492,7 @@ private:
         }
         // In its place, the new file is ours whatever happens next.
         unplaced_.removeAll(temporary);
-        found_ = Found::ours();
+        found_ = Found::ours(content, seenAt(target.path), found_.backup);
         if (const Error error = system_.flushFolder(folder, target.path))
             stop(kFlushStep,
                 QStringLiteral("%1 ; le nouveau contenu est en place, mais rien ne dit qu'il soit sur le disque")

@@ -39,8 +39,11 @@ QString asOneLine(QString text)
 
 void writeBytes(const QString& path, const QByteArray& content)
 {
-    Found nothing;
-    if (const Failure failure = save(path, content, nothing))
+    // As a program that restored in full what it read: nothing kept, unless
+    // another program changes the file meanwhile.
+    Found found = read(path);
+    found.restored = true;
+    if (const Failure failure = save(path, content, found))
         throw std::runtime_error(failure->toStdString());
 }
 

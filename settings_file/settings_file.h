@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 namespace settings_file {
 
@@ -26,8 +27,22 @@ QByteArray contentOf(const QStringList& lines);
 // A text as one line of the file: a line break in it becomes a blank.
 QString asOneLine(QString text);
 
+// One file as it was looked at: which file (device and file number), its
+// size and its last change.
+struct Seen {
+    quint64 device = 0;
+    quint64 file = 0;
+    qint64 size = 0;
+    qint64 modified = 0;
+
+    static Seen of(const Status& status) { return {status.device, status.file, status.size, status.modified}; }
+    bool operator==(const Seen&) const = default;
+};
+
 // What was under the file's name at start, which decides what a save keeps;
-// each save brings it up to date.
+// each save brings it up to date. A save that finds the file changed since
+// (another program wrote it) keeps what is there as the backup and takes that
+// as what was found.
 struct Found {
     enum class State {
         Nothing, // no such file: nothing to keep
@@ -43,9 +58,17 @@ struct Found {
     // A save kept it as the backup already: no later save takes another,
     // which would hold the program's own lines instead.
     bool kept = false;
+    // The file read (a file not read: as it was looked at, if it could be),
+    // or the one the last save put in place.
+    std::optional<Seen> seen{};
+    // The backup this process kept, which no later save replaces.
+    std::optional<Seen> backup{};
 
-    // What a new file in place leaves: our own file.
-    static Found ours() { return {State::Read, {}, true}; }
+    // What a new file in place leaves: our own file, holding `bytes`.
+    static Found ours(QByteArray bytes = {}, std::optional<Seen> seen = {}, std::optional<Seen> backup = {})
+    {
+        return {State::Read, std::move(bytes), true, false, seen, backup};
+    }
 };
 
 // Reads the file at start: a regular file, or a link to one that save would
@@ -68,8 +91,9 @@ using Failure = std::optional<QString>;
 Failure save(const QString& path, const QByteArray& content, Found& found, FileSystem& system = platformFileSystem());
 
 // save with the lines, each followed by CR LF, and no file found at start to
-// keep; throws std::runtime_error with the sentence when it fails. For tools
-// and tests that write the file as the window does.
+// keep (whatever is there when it starts is the caller's to replace); throws
+// std::runtime_error with the sentence when it fails. For tools and tests
+// that write the file as the window does.
 void writeLines(const QString& path, const QStringList& lines);
 void writeBytes(const QString& path, const QByteArray& content);
 

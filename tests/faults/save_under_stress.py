@@ -181,8 +181,11 @@ class Stress:
         problems = others_unchanged(before, after, link)
         if final not in written:
             problems.append(f"{SETTINGS} holds {describe(final)}, not one instance's inputs whole")
-        if BACKUP in after:
-            problems.append(f"{BACKUP} made of inputs restored in full: {describe(after[BACKUP]['bytes'])}")
+        # Each instance finds the file changed since it read it (by the test,
+        # then by the others) and keeps what it finds as the backup: one of
+        # the contents written.
+        if BACKUP in after and after[BACKUP]["bytes"] not in contents + written:
+            problems.append(f"{BACKUP} holds {describe(after[BACKUP]['bytes'])}, which nobody wrote")
         for name in after:
             if name.startswith(TEMPORARY_PREFIX):
                 problems.append(f"temporary left: {name}")

@@ -81,14 +81,22 @@ public:
     bool outOfMemory = false;
     // How the first replace that keeps attributes ends.
     ReplaceOutcome replaceOutcome = ReplaceOutcome::AsTheSystemDoes;
+    // The failing call is carried out, then reports its error: a rename
+    // retransmitted over the network, say.
+    bool carriedOut = false;
+    // The file system reports a size of 0 for every file, as one that has
+    // not fetched them does; reads still find their bytes.
+    bool sizeZero = false;
+    // What tryLock answers instead of taking the lock (0: it takes it).
+    Error lockAnswer = 0;
 
     Error status(const QString& path, Status& status) override
     {
-        return fails("status") ? error : real().status(path, status);
+        return fails("status") ? error : sized(real().status(path, status), status);
     }
     Error statusOf(Handle file, Status& status) override
     {
-        return fails("statusOf") ? error : real().statusOf(file, status);
+        return fails("statusOf") ? error : sized(real().statusOf(file, status), status);
     }
     Error readLink(const QString& path, QString& target) override
     {
@@ -115,6 +123,11 @@ public:
     }
     Error dataAfter(Handle file, qint64 from, qint64& data, qint64& hole) override
     {
+        if (sizeZero && !fails("dataAfter")) {
+            // As SEEK_DATA answers at or past the size: no data there.
+            data = hole = 0;
+            return 0;
+        }
         return fails("dataAfter") ? error : real().dataAfter(file, from, data, hole);
     }
     Error write(Handle file, qint64 offset, const char* data, qint64 size, qint64& written) override
@@ -129,6 +142,8 @@ public:
     {
         if (lockedElsewhere)
             return lockHeld();
+        if (lockAnswer != 0)
+            return lockAnswer;
         return fails("tryLock") ? error : real().tryLock(file);
     }
     // Time passes at once: a lock never granted costs no real wait.
@@ -155,7 +170,11 @@ public:
             failed = true;
             return documentedOutcome(to);
         }
-        return fails("replace") ? error : real().replace(from, to, keepingAttributes);
+        if (!fails("replace"))
+            return real().replace(from, to, keepingAttributes);
+        if (carriedOut)
+            real().replace(from, to, keepingAttributes);
+        return error;
     }
     Error flushFolder(const QString& folder, const QString& placed) override
     {
@@ -182,6 +201,7 @@ public:
         return real().kindOf(e);
     }
     bool keepsNoPermissions(Error e) override { return real().keepsNoPermissions(e); }
+    bool offersNoLocks(Error e) override { return real().offersNoLocks(e); }
     Error diskFull() override { return real().diskFull(); }
     Error tooLarge() override { return real().tooLarge(); }
     Error linkLoop() override { return real().linkLoop(); }
@@ -195,6 +215,12 @@ public:
 
 private:
     static FileSystem& real() { return platformFileSystem(); }
+    Error sized(Error error, Status& status) const
+    {
+        if (sizeZero)
+            status.size = 0;
+        return error;
+    }
     bool fails(const char* call)
     {
         const int number = ++calls[QString::fromLatin1(call)];
@@ -610,14 +636,156 @@ private slots:
         QVERIFY(first);
         QCOMPARE(first->contains(u"le nouveau contenu est en place"), placed);
         QCOMPARE(found.restored, placed);
+        // Not in place, the file is still somebody's: another program writing
+        // it now leaves two contents to keep, and one backup, which already
+        // holds the first. Nothing is replaced.
+        const QByteArray since = "written since by another program";
         if (!placed)
-            put(file, "written since by another program");
+            put(file, since);
         FailingFileSystem again;
-        QVERIFY(!save(file, kNew + "2", found, again));
+        const Failure second = save(file, kNew + "2", found, again);
+        QCOMPARE(bool(second), !placed);
+        if (second)
+            QVERIFY2(second->contains(u"garde déjà le fichier trouvé avant"), qPrintable(*second));
 
         const QMap<QString, QByteArray> after = snapshot(folder.directory->path());
         QCOMPARE(after.value(QStringLiteral("UserCfg.txt.bak")), kForeign);
-        QCOMPARE(after.value(QStringLiteral("UserCfg.txt")), kNew + "2");
+        QCOMPARE(after.value(QStringLiteral("UserCfg.txt")), placed ? kNew + "2" : since);
+    }
+
+    void fileSystemWithoutLocks_data()
+    {
+        QTest::addColumn<int>("setup");
+        QTest::addColumn<qint64>("error");
+#if defined(_WIN32)
+        const std::vector<Injected> noLocks{
+            {"invalid function", ERROR_INVALID_FUNCTION}, {"not supported", ERROR_NOT_SUPPORTED}};
+#else
+        const std::vector<Injected> noLocks{{"ENOLCK", ENOLCK}, {"EOPNOTSUPP", EOPNOTSUPP}, {"ENOSYS", ENOSYS}};
+#endif
+        for (const auto& [setupName, setup] : kSetups)
+            if (setup != Setup::NewFile)
+                for (const Injected& injected : noLocks)
+                    QTest::addRow("%s: %s", setupName, injected.name) << int(setup) << qint64(injected.error);
+    }
+
+    // A file system that offers no locks at all (NFS without its lock
+    // manager, many user-space file systems): the save goes on without one,
+    // at once, and keeps what it must.
+    void fileSystemWithoutLocks()
+    {
+        QFETCH(int, setup);
+        QFETCH(qint64, error);
+        const Setup how = Setup(setup);
+        Folder folder;
+        Found found = lay(folder, how);
+        const QMap<QString, QByteArray> before = snapshot(folder.directory->path());
+        FailingFileSystem system;
+        system.lockAnswer = error;
+
+        const Failure failure = save(folder.path(QStringLiteral("UserCfg.txt")), kNew, found, system);
+
+        QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
+        QCOMPARE(system.calls.value(QStringLiteral("pause")), 0);
+        QMap<QString, QByteArray> after = snapshot(folder.directory->path());
+        QMap<QString, QByteArray> expected = before;
+        expected[QStringLiteral("UserCfg.txt")] = kNew;
+        if (how == Setup::ForeignRead || how == Setup::ForeignUnread)
+            expected[QStringLiteral("UserCfg.txt.bak")] = foundBytes(how);
+        if (how == Setup::SecondName)
+            expected[QStringLiteral("autre-nom.txt")] = kNew;
+        QCOMPARE(after, expected);
+    }
+
+    void renameCarriedOutButReportedFailed_data()
+    {
+        QTest::addColumn<int>("setup");
+        QTest::addColumn<int>("failing");
+        QTest::addColumn<qint64>("error");
+#if defined(_WIN32)
+        const std::vector<Injected> reported{
+            {"file not found", ERROR_FILE_NOT_FOUND}, {"I/O error", ERROR_IO_DEVICE}, {"network", ERROR_UNEXP_NET_ERR}};
+#else
+        // EINTR: made again, the rename finds its file gone, ENOENT.
+        const std::vector<Injected> reported{{"ENOENT", ENOENT}, {"EIO", EIO}, {"EINTR", EINTR}};
+#endif
+        for (const Injected& injected : reported) {
+            QTest::addRow("new file: %s", injected.name) << int(Setup::NewFile) << 1 << qint64(injected.error);
+            QTest::addRow("our file: %s", injected.name) << int(Setup::OurFile) << 1 << qint64(injected.error);
+            QTest::addRow("foreign file, the backup's rename: %s", injected.name)
+                << int(Setup::ForeignRead) << 1 << qint64(injected.error);
+            QTest::addRow("foreign file, the file's rename: %s", injected.name)
+                << int(Setup::ForeignRead) << 2 << qint64(injected.error);
+        }
+    }
+
+    // A rename carried out and then reported failed: the name leads to the
+    // new file, so it is in place; the save goes on and says it saved, and
+    // names nothing as left behind.
+    void renameCarriedOutButReportedFailed()
+    {
+        QFETCH(int, setup);
+        QFETCH(int, failing);
+        QFETCH(qint64, error);
+        const Setup how = Setup(setup);
+        Folder folder;
+        Found found = lay(folder, how);
+        FailingFileSystem system;
+        system.kind = QStringLiteral("replace");
+        system.failing = failing;
+        system.error = error;
+        system.carriedOut = true;
+
+        const Failure failure = save(folder.path(QStringLiteral("UserCfg.txt")), kNew, found, system);
+
+        QVERIFY(system.failed);
+        QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
+        QMap<QString, QByteArray> after = snapshot(folder.directory->path());
+        QCOMPARE(after.take(QStringLiteral("UserCfg.txt")), kNew);
+        if (how == Setup::ForeignRead)
+            QCOMPARE(after.take(QStringLiteral("UserCfg.txt.bak")), kForeign);
+        QCOMPARE(after, (QMap<QString, QByteArray>()));
+    }
+
+    void sizeReportedZero_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("failing");
+        QTest::newRow("every read answers") << QString() << 0;
+        QTest::newRow("a read past the reported size fails") << "read" << 2;
+    }
+
+    // A file system that reports a size of 0 for a file of 2 MiB it has not
+    // fetched: the backup is read to the end all the same, and only once it
+    // is whole is the file replaced; else the file stays as it is.
+    void sizeReportedZero()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, failing);
+        Folder folder;
+        const QString file = folder.path(QStringLiteral("UserCfg.txt"));
+        const QByteArray large = kForeign.repeated(2 * 1024 * 1024 / kForeign.size() + 1);
+        put(file, large);
+        Found found{Found::State::Unread};
+        FailingFileSystem system;
+        system.sizeZero = true;
+        system.kind = kind;
+        system.failing = failing;
+        system.error = platformFileSystem().diskFull();
+
+        const Failure failure = save(file, kNew, found, system);
+
+        QMap<QString, QByteArray> after = snapshot(folder.directory->path());
+        if (kind.isEmpty()) {
+            QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
+            QVERIFY(after.take(QStringLiteral("UserCfg.txt.bak")) == large);
+            QCOMPARE(after.take(QStringLiteral("UserCfg.txt")), kNew);
+        } else {
+            QVERIFY(failure);
+            QVERIFY2(failure->contains(u"copie de sauvegarde"), qPrintable(*failure));
+            QVERIFY(after.take(QStringLiteral("UserCfg.txt")) == large);
+        }
+        QCOMPARE(after, (QMap<QString, QByteArray>()));
     }
 
     // A backup made under its own name in a folder that lets nothing be

@@ -156,6 +156,8 @@ private slots:
     void temporaries_data();
     void temporaries();
     void twoInstancesKeepWhatTheyFound();
+    void changedWhileOpen_data();
+    void changedWhileOpen();
     void anotherInstanceSavingSlowly();
     void linksNotFollowed_data();
     void linksNotFollowed();
@@ -328,8 +330,11 @@ void ForeignFilesTest::temporaries()
         QCOMPARE(bytesOf("cible"), QByteArray("kept"));
 }
 
-// Two instances in one folder: each keeps, as the backup, what it found at
-// start, not what the other has written since; the last to close wins.
+// Two instances in one folder, both finding somebody's file: the first to
+// close keeps it as the backup; the second finds the file changed since it
+// read it, and the backup holding what it found: with one backup for two
+// contents, it replaces nothing and says so. Restored in full, the last to
+// close wins (keeping the other's as the backup).
 void ForeignFilesTest::twoInstancesKeepWhatTheyFound()
 {
     const QByteArray found = kOwnFile + "my notes\r\n";
@@ -339,9 +344,69 @@ void ForeignFilesTest::twoInstancesKeepWhatTheyFound()
     second.Distance->setText("7");
     QVERIFY(first.FormClose(&first));
     QCOMPARE(bytesOf(kBackup), found);
-    QVERIFY(second.FormClose(&second));
+    Report report;
+    answerNextReport(report, QStringLiteral("Continuer"));
+    QVERIFY(!second.FormClose(&second));
+    QVERIFY2(report.text.contains(QStringLiteral("garde déjà le fichier trouvé avant")), qPrintable(report.text));
     QCOMPARE(bytesOf(kBackup), found);
+    QCOMPARE(bytesOf(kFile), kOwnFile);
+
+    TBase third;
+    TBase fourth;
+    third.Distance->setText("5");
+    fourth.Distance->setText("7");
+    QVERIFY(third.FormClose(&third));
+    QVERIFY(fourth.FormClose(&fourth));
+    QCOMPARE(bytesOf(kBackup), QByteArray(kOwnFile).replace("\r\n3\r\n", "\r\n5\r\n"));
     QCOMPARE(bytesOf(kFile), QByteArray("12\r\n21\r\n0\r\n42\r\n36\r\n24\r\n0.02\r\n7\r\n2\r\n0.005\r\n2\r\n"));
+}
+
+// Another program writes the file while the window is open, as an editor, a
+// stream editor or a sync client does: closing keeps what it left as the
+// backup, byte for byte, then saves.
+void ForeignFilesTest::changedWhileOpen_data()
+{
+    QTest::addColumn<QString>("found");   // what is there at start
+    QTest::addColumn<QString>("command"); // the other program, run by sh in the folder
+    QTest::addColumn<QByteArray>("prefix"); // what it leaves: this,
+    QTest::addColumn<int>("from");          // then the bytes found from here on (-1: none)
+    const QString inPlace = QStringLiteral("printf 'edited by hand\\n' > UserCfg.txt");
+    const QString sameLength = QStringLiteral("printf X | dd of=UserCfg.txt conv=notrunc status=none");
+    const QString streamEditor = QStringLiteral("sed -i '1s/^/# /' UserCfg.txt");
+    const QString download = QStringLiteral("printf 'downloaded\\n' > .sync-part && mv .sync-part UserCfg.txt");
+    for (const QString found : {QStringLiteral("our file"), QStringLiteral("another program's file")}) {
+        const QByteArray f = found.toUtf8();
+        QTest::addRow("%s, rewritten in place", f.constData()) << found << inPlace << QByteArray("edited by hand\n") << -1;
+        QTest::addRow("%s, one byte changed in place", f.constData()) << found << sameLength << QByteArray("X") << 1;
+        QTest::addRow("%s, sed -i", f.constData()) << found << streamEditor << QByteArray("# ") << 0;
+        QTest::addRow("%s, a download renamed over it", f.constData())
+            << found << download << QByteArray("downloaded\n") << -1;
+    }
+    QTest::newRow("nothing, written") << "nothing" << inPlace << QByteArray("edited by hand\n") << -1;
+    QTest::newRow("nothing, a download renamed") << "nothing" << download << QByteArray("downloaded\n") << -1;
+}
+
+void ForeignFilesTest::changedWhileOpen()
+{
+    QFETCH(QString, found);
+    QFETCH(QString, command);
+    QFETCH(QByteArray, prefix);
+    QFETCH(int, from);
+    lay(found);
+    const QByteArray before = bytesOf(kFile);
+    const QByteArray left = prefix + (from < 0 ? QByteArray() : before.mid(from));
+    TBase w;
+    QProcess other;
+    other.start(QStringLiteral("sh"), {QStringLiteral("-c"), command});
+    QVERIFY(other.waitForFinished(30000));
+    QVERIFY2(other.exitCode() == 0, other.readAllStandardError().constData());
+    QCOMPARE(bytesOf(kFile), left);
+
+    QVERIFY(w.FormClose(&w));
+    QCOMPARE(bytesOf(kBackup), left);
+    QCOMPARE(bytesOf(kFile), found == "our file" ? kOwnFile : kDefaultSettingsFile);
+    QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        (QStringList{kFile, kBackup}));
 }
 
 // Another instance is saving, slowly (its flushes to disk delayed), holding

@@ -37,7 +37,17 @@ const char* nameOf(Target target)
 
 const char* nameOf(FoundNow found)
 {
-    return found == FoundNow::Nothing ? "nothing to keep" : found == FoundNow::InHand ? "read" : "unread";
+    switch (found) {
+    case FoundNow::Nothing:
+        return "nothing to keep";
+    case FoundNow::InHand:
+        return "read";
+    case FoundNow::OnDisk:
+        return "unread";
+    case FoundNow::Changed:
+        return "changed since";
+    }
+    return "?";
 }
 
 const char* nameOf(BackupName backup)
@@ -66,10 +76,10 @@ private slots:
         QTest::addColumn<Situation>("situation");
         for (const Target target :
             {Target::Missing, Target::Regular, Target::Unreachable, Target::NotRegular, Target::NotWritable})
-            for (const FoundNow found : {FoundNow::Nothing, FoundNow::InHand, FoundNow::OnDisk})
+            for (const FoundNow found : {FoundNow::Nothing, FoundNow::InHand, FoundNow::OnDisk, FoundNow::Changed})
                 for (const BackupName backup :
                     {BackupName::Missing, BackupName::Replaceable, BackupName::NotOurs, BackupName::IsTarget})
-                    for (int flags = 0; flags < 32; ++flags) {
+                    for (int flags = 0; flags < 64; ++flags) {
                         Situation s;
                         s.target = target;
                         s.found = found;
@@ -79,6 +89,7 @@ private slots:
                         s.folderLetsGo = flags & 4;
                         s.wholeRefused = flags & 8;
                         s.backupFolderLetsGo = flags & 16;
+                        s.backupTaken = flags & 32;
                         QTest::addRow("%s, %s, %s, flags %d", nameOf(target), nameOf(found), nameOf(backup), flags)
                             << s;
                     }
@@ -101,9 +112,14 @@ private slots:
         if (s.target != Target::Regular && s.target != Target::Missing)
             QVERIFY(!writes);
         // What was found and is still there to lose is kept first, or nothing is written.
-        const bool toKeep = s.found == FoundNow::InHand || (s.found == FoundNow::OnDisk && exists);
+        const bool onDisk = s.found == FoundNow::OnDisk || s.found == FoundNow::Changed;
+        const bool toKeep = s.found == FoundNow::InHand || (onDisk && exists);
         if (writes)
             QCOMPARE(p.backup != Backup::None, toKeep);
+        // Another program's content never takes the place of a backup that
+        // holds what was found before it.
+        if (s.found == FoundNow::Changed && exists && s.backupTaken)
+            QVERIFY(!writes);
         // The backup is never written into anything under its name.
         if (p.backup != Backup::None)
             QVERIFY(s.backup == BackupName::Missing || s.backup == BackupName::Replaceable);
@@ -123,8 +139,9 @@ private slots:
             QVERIFY(exists && !s.tooLargeToPutBack);
 
         // And nothing is refused that could be done safely.
-        const bool backupPossible =
-            !toKeep || s.backup == BackupName::Missing || (s.backup == BackupName::Replaceable && s.backupFolderLetsGo);
+        const bool backupPossible = !toKeep
+            || ((s.backup == BackupName::Missing || (s.backup == BackupName::Replaceable && s.backupFolderLetsGo))
+                && !(s.found == FoundNow::Changed && s.backupTaken));
         const bool inPlaceNeeded = exists && (s.otherNames || !s.folderLetsGo || s.wholeRefused);
         if ((s.target == Target::Regular || s.target == Target::Missing) && backupPossible
             && !(inPlaceNeeded && s.tooLargeToPutBack))
@@ -186,6 +203,22 @@ private slots:
         Situation goneUnread = first;
         goneUnread.found = FoundNow::OnDisk;
         QTest::newRow("unread at start, gone since") << goneUnread << Plan{Way::ReplaceWhole};
+        Situation changed = ours;
+        changed.found = FoundNow::Changed;
+        QTest::newRow("changed by another program since") << changed << Plan{Way::ReplaceWhole, Backup::Beside};
+        Situation changedTwoNames = changed;
+        changedTwoNames.otherNames = true;
+        QTest::newRow("changed by another program, a second name")
+            << changedTwoNames << Plan{Way::RewriteInPlace, Backup::Beside};
+        Situation changedAfterKeeping = changed;
+        changedAfterKeeping.backup = BackupName::Replaceable;
+        changedAfterKeeping.backupTaken = true;
+        QTest::newRow("changed by another program, the .bak holding what was found")
+            << changedAfterKeeping << Plan{Way::Refuse, Backup::None, Refusal::BackupTaken};
+        Situation changedOlderBackup = changedAfterKeeping;
+        changedOlderBackup.backupTaken = false;
+        QTest::newRow("changed by another program, an older .bak")
+            << changedOlderBackup << Plan{Way::ReplaceWhole, Backup::Beside};
         Situation selfBackup = foreign;
         selfBackup.backup = BackupName::IsTarget;
         QTest::newRow("the file is a link to its .bak")
