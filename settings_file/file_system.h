@@ -75,6 +75,9 @@ public:
     virtual Error folderLetsGo(const QString& folder, bool& letsGo) = 0;
     virtual std::uint32_t currentUser() = 0;
     virtual qint64 now() = 0;
+    // The absolute name of the working folder as the system gives it now
+    // (getcwd): the folder a relative name counts from.
+    virtual Error workingFolder(QString& path) = 0;
 
     virtual Error open(const QString& path, OpenMode mode, Handle& file) = 0;
     // One read at `offset`: `got` 0 at the end.

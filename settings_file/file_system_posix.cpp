@@ -128,6 +128,19 @@ public:
         return std::time(nullptr);
     }
 
+    Error workingFolder(QString& path) override
+    {
+        for (QByteArray bytes(PATH_MAX, '\0');; bytes.resize(bytes.size() * 2)) {
+            if (::getcwd(bytes.data(), static_cast<size_t>(bytes.size())) != nullptr) {
+                path = QFile::decodeName(bytes.constData());
+                return 0;
+            }
+            // ERANGE: a longer name than the buffer holds.
+            if (errno != ERANGE)
+                return lastError();
+        }
+    }
+
     Error open(const QString& path, OpenMode mode, Handle& file) override
     {
         const int flags = mode == OpenMode::Read ? O_RDONLY

@@ -108,6 +108,26 @@ public:
         return secondsOf(time);
     }
 
+    Error workingFolder(QString& path) override
+    {
+        // Asked with no buffer, the size it needs, its terminating null included.
+        for (DWORD size = GetCurrentDirectoryW(0, nullptr); size != 0;) {
+            std::wstring name(size, L'\0');
+            const DWORD length = GetCurrentDirectoryW(size, name.data());
+            if (length == 0)
+                break;
+            // Changed meanwhile to a longer one: the size it needs now.
+            if (length >= size) {
+                size = length;
+                continue;
+            }
+            name.resize(length);
+            path = QDir::fromNativeSeparators(QString::fromStdWString(name));
+            return 0;
+        }
+        return lastError();
+    }
+
     Error open(const QString& path, OpenMode mode, Handle& file) override
     {
         // A new file of ours may be given its security descriptor.

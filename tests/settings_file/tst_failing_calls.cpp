@@ -113,6 +113,10 @@ public:
     }
     std::uint32_t currentUser() override { return real().currentUser(); }
     qint64 now() override { return real().now(); }
+    Error workingFolder(QString& path) override
+    {
+        return fails("workingFolder") ? error : real().workingFolder(path);
+    }
     Error open(const QString& path, OpenMode mode, Handle& file) override
     {
         return fails("open") ? error : real().open(path, mode, file);
