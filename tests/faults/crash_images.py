@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # Power cuts during the real program's save: the settings file on a small
 # ext4 file system in a loop-mounted image. The save is stopped by strace
-# after each call that changes something in the folder, in turn, another
+# after each of its calls listed in SAVE_CALLS (renames included), in turn, another
 # program's flush commits the journal, and the image's backing file is
 # copied right then: what the disk holds, without what the page cache had
 # not written yet. (Without that commit the image is one an earlier cut
@@ -41,9 +41,36 @@ LONGER = RESTORED
 # Line 1 out of range, a 12th line, on CR LF: not restored in full, so kept
 # as the backup, and written back shorter.
 SHORTER = crlf(b"99\n" + RESTORED.split(b"\n", 1)[1] + b"une ligne de trop, qui ne se perd pas\n")
-# Calls that change a file or a folder on the disk.
-CHANGING = ["openat", "pwrite64", "write", "fsync", "fdatasync", "ftruncate", "fallocate", "rename", "renameat",
-            "renameat2", "fchmod", "fchown", "fsetxattr", "fremovexattr", "unlink", "unlinkat", "link", "linkat"]
+# The calls a sound save makes on the disk, each as strace -y shows it in
+# the main thread (descriptors followed by their path); a cut after each of
+# them, every time it comes. Said here, not learned from a run, so that a
+# moment a save must have cannot go missing from the cuts unseen.
+TEMPORARY = r"\.profchamp-UserCfg\.txt\.\w{6}"
+BACKUP_TEMPORARY = r"\.profchamp-UserCfg\.txt\.bak\.\w{6}"
+ON_TEMPORARY = rf"^\d+<[^>]*/(?:{TEMPORARY}|{BACKUP_TEMPORARY})>"
+ON_FILE = r"^\d+<[^>]*/UserCfg\.txt>"
+SAVE_CALLS = {
+    "a new file made": ({"openat"}, rf'"(?:\./|[^"]*/)?(?:{TEMPORARY}|{BACKUP_TEMPORARY})".*O_CREAT'),
+    "the new file written": ({"pwrite64", "write"}, ON_TEMPORARY),
+    "the new file given the file's owner and permissions": ({"fchmod", "fchown", "fsetxattr", "fremovexattr"},
+                                                            ON_TEMPORARY),
+    "the new file flushed": ({"fsync", "fdatasync"}, ON_TEMPORARY),
+    "the new file renamed over UserCfg.txt": ({"rename", "renameat", "renameat2"},
+                                              rf'"(?:\./|[^"]*/)?{TEMPORARY}".*"(?:\./|[^"]*/)?UserCfg\.txt"'),
+    "the backup renamed over UserCfg.txt.bak": (
+        {"rename", "renameat", "renameat2"},
+        rf'"(?:\./|[^"]*/)?{BACKUP_TEMPORARY}".*"(?:\./|[^"]*/)?UserCfg\.txt\.bak"'),
+    "the folder flushed": ({"fsync", "fdatasync"}, r"^\d+<FOLDER>"),
+    "the file rewritten in place": ({"pwrite64", "write"}, ON_FILE),
+    "the file flushed in place": ({"fsync", "fdatasync"}, ON_FILE),
+    "the file cut to its length": ({"ftruncate"}, ON_FILE),
+}
+# What each way of saving cannot do without.
+REPLACED = ["a new file made", "the new file written", "the new file flushed",
+            "the new file renamed over UserCfg.txt", "the folder flushed"]
+IN_PLACE = ["the file rewritten in place", "the file flushed in place"]
+WITH_BACKUP = ["the backup renamed over UserCfg.txt.bak"]
+TRACED = sorted(set().union(*(names for names, _ in SAVE_CALLS.values())))
 CALL = re.compile(r"^(\d+)\s+(\w+)\((.*)$")
 IMAGE_BYTES = 8 << 20
 
@@ -71,31 +98,31 @@ class Disk:
             run_quiet(["umount", "--lazy", self.point])
 
 
-def changes_in(folder, name, arguments):
-    # The working folder is the settings folder: a call is on it by its
-    # other arguments or its result, not by AT_FDCWD.
-    if folder not in re.sub(r"AT_FDCWD<[^>]*>", "AT_FDCWD", arguments):
-        return False
-    if name == "openat":
-        return "O_CREAT" in arguments
-    return True
+def save_call(name, arguments, folder):
+    """Which of SAVE_CALLS this call is, or None."""
+    arguments = arguments.replace(f"<{folder}>", "<FOLDER>")
+    return next((what for what, (names, pattern) in SAVE_CALLS.items()
+                 if name in names and re.search(pattern, arguments)), None)
 
 
 def cut_points(trace, folder, main):
-    """(call, occurrence among the main thread's calls of that name) of each
-    call of the save that changes something in `folder`."""
-    counts, points = {}, []
+    """(call, occurrence among the main thread's calls of that name, how it
+    is said) of each of the save's calls in `trace`, and which of
+    SAVE_CALLS came."""
+    counts, points, seen = {}, [], set()
     for line in open(trace, errors="replace"):
         match = CALL.match(line)
         if not match or int(match.group(1)) != main:
             continue
         name = match.group(2)
         counts[name] = counts.get(name, 0) + 1
-        if changes_in(folder, name, match.group(3)):
+        what = save_call(name, match.group(3), folder)
+        if what:
+            seen.add(what)
             # Said without the process number and the scratch folder.
             arguments = match.group(3).replace(folder + "/", "").replace(folder, ".")
-            points.append((name, counts[name], f"{name}({arguments[:60]}... #{counts[name]}"))
-    return points
+            points.append((name, counts[name], f"{name}({arguments[:70]}... #{counts[name]} ({what})"))
+    return points, seen
 
 
 def allowed(held, old, new, in_place):
@@ -162,7 +189,7 @@ class Cuts:
             folder = self.prepare(disk, old, in_place)
             trace = os.path.join(case, "trace")
             run = self.program.start(folder, os.path.join(case, "stderr"),
-                                     ["strace", "-f", "-y", "-qqq", "-o", trace, "-e", "trace=" + ",".join(CHANGING)])
+                                     ["strace", "-f", "-y", "-qqq", "-o", trace, "-e", "trace=" + ",".join(TRACED)])
             status, stderr = run.end_at_once()
             with open(os.path.join(folder, SETTINGS), "rb") as f:
                 new = f.read()
@@ -173,7 +200,11 @@ class Cuts:
             # A power cut right after the program said it saved: nothing but
             # its own flushes has put the new file on the disk.
             self.judge_saved(title, image, os.path.join(case, "saved.img"), new, options)
-            points = cut_points(trace, os.path.realpath(folder), run.pid)
+            points, seen = cut_points(trace, os.path.realpath(folder), run.pid)
+            due = (IN_PLACE if in_place else REPLACED) + (WITH_BACKUP if old == SHORTER else [])
+            missing = [what for what in due if what not in seen]
+            if missing:
+                self.failures.append((f"[{title}] clean run", [f"the save made no call for: {', '.join(missing)}"]))
             for name, occurrence, call in points:
                 folder = self.prepare(disk, old, in_place)
                 copy = os.path.join(case, f"cut-{name}-{occurrence}.img")
@@ -291,8 +322,10 @@ def main():
     cuts = Cuts(program, root)
     try:
         for title, old, in_place, options in [
-            ("replaced whole, longer", LONGER, False, "data=ordered"),
-            ("replaced whole, shorter", SHORTER, False, "data=ordered"),
+            # Without ext4's own flush of a file renamed over another, as
+            # other file systems have none: the save's flush alone counts.
+            ("replaced whole, longer", LONGER, False, "data=ordered,noauto_da_alloc"),
+            ("replaced whole, shorter", SHORTER, False, "data=ordered,noauto_da_alloc"),
             ("in place, longer", LONGER, True, "data=ordered"),
             ("in place, shorter", SHORTER, True, "data=ordered"),
             ("in place, longer, data=writeback", LONGER, True, "data=writeback"),

@@ -1,8 +1,11 @@
 # The real program, started in a folder of its own without a display and
 # ended by SIGTERM as a log-out ends it, and what it left in that folder.
 # Shared by the fault tests written in Python.
+import ctypes
 import grp
 import os
+import select
+import struct
 import pwd
 import re
 import shutil
@@ -81,6 +84,36 @@ class Program:
                 process = subprocess.Popen([self.path], cwd=folder, env=env, stdout=subprocess.DEVNULL,
                                            stderr=errors)
         return Run(self, process, bool(prefix), stderr_path)
+
+
+    def start_read(self, folder, stderr_path, limit=30.0):
+        """Starts the program in `folder` and returns its Run once it has
+        closed the settings file it read at start (an inotify event) and
+        catches SIGTERM, or None (the program ended) if that never came."""
+        libc = ctypes.CDLL(None, use_errno=True)
+        watch = libc.inotify_init1(os.O_NONBLOCK | os.O_CLOEXEC)
+        in_close_nowrite = 0x10
+        if watch < 0 or libc.inotify_add_watch(watch, os.fsencode(folder), in_close_nowrite) < 0:
+            raise OSError(ctypes.get_errno(), "inotify")
+        try:
+            run = self.start(folder, stderr_path)
+            end = time.monotonic() + limit
+            read = False
+            while not read and time.monotonic() < end and run.process.poll() is None:
+                if not select.select([watch], [], [], 0.1)[0]:
+                    continue
+                events = os.read(watch, 4096)
+                while events:
+                    length = struct.unpack_from("iIII", events)[3]
+                    name = events[16:16 + length].rstrip(b"\0")
+                    read = read or name == SETTINGS.encode()
+                    events = events[16 + length:]
+        finally:
+            os.close(watch)
+        if not read or not run.wait_until_catching():
+            run.finish(0)
+            return None
+        return run
 
 
 class User:
