@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # profchamp.exe when the Windows session ends (a log-off, as Wine's
 # `wineboot --end-session` carries it out: WM_QUERYENDSESSION to every
-# window, then WM_ENDSESSION) while UserCfg.txt cannot be written (a folder
-# stands in its place): the program holds the session's end with the
+# window, then WM_ENDSESSION, TRUE when all agreed, and its own status 0,
+# FALSE and 1 when one refused) while UserCfg.txt cannot be written (a
+# folder stands in its place): the program holds the session's end with the
 # failure's sentence as its reason (ShutdownBlockReasonCreate, a stub in
 # Wine whose trace shows the call) and shows the failed-save box; its
 # default button, Continuer, keeps the window open, refuses the log-off and
@@ -37,7 +38,7 @@ block_save() { mkdir -p "$settings" && echo occupé >"$settings/dedans"; }
 # The program's trace: Wine's notes on the calls it only stubs.
 window=""
 start() {
-    (cd "$folder" && WINEDEBUG=-all,fixme+win exec "$here/under_wine.sh" "$prefix" profchamp.exe >"$work/program.log" 2>&1) &
+    (cd "$folder" && WINEDEBUG=-all,fixme+graphics exec "$here/under_wine.sh" "$prefix" profchamp.exe >"$work/program.log" 2>&1) &
     program_pid=$!
     window="$(timeout 60 xdotool search --sync --onlyvisible --name "^${title//./\\.}\$" | head -n 1)" ||
         fail "no window titled '$title'"
@@ -45,15 +46,25 @@ start() {
 # The log-off, in the background; its status in $work/logoff.status once over.
 log_off() {
     rm -f "$work/logoff.status"
-    ("$here/under_wine.sh" "$prefix" wineboot --end-session >"$work/logoff.log" 2>&1; echo $? >"$work/logoff.status") &
+    (
+        status=0
+        "$here/under_wine.sh" "$prefix" wineboot --end-session >"$work/logoff.log" 2>&1 || status=$?
+        echo "$status" >"$work/logoff.status"
+    ) &
 }
 logged_off() { [ -s "$work/logoff.status" ]; }
-# The failed-save box: another window of the program's title.
+# wineboot's status: 0 when the session ended, 1 when a program refused.
+logoff_status() { cat "$work/logoff.status"; }
+# The failed-save box: another window of the program's title. wineboot puts
+# up a window of its own when a program keeps it waiting (a few seconds):
+# the box is made active once that one is there, and the keys go to it.
 box=""
 await_box() {
-    within 300 sh -c "[ \$(xdotool search --onlyvisible --name '^${title//./\\.}\$' | grep -vcx '$window') -ge 1 ]" ||
+    local named="^${title//./\\.}\$"
+    within 300 sh -c "xdotool search --onlyvisible --name '$named' | grep -vxq '$window'" ||
         fail "no failed-save box while the session ends"
-    box="$(xdotool search --onlyvisible --name "^${title//./\\.}\$" | grep -vx "$window" | head -n 1)"
+    box="$(xdotool search --onlyvisible --name "$named" | grep -vx "$window" | head -n 1)"
+    within 150 sh -c "xdotool search --onlyvisible --name . | grep -vx -e '$window' -e '$box' | grep -q ." || true
     timeout 10 xdotool windowactivate --sync "$box" >/dev/null 2>&1 || fail "the box does not take the focus"
 }
 # The calls' traces, in order.
@@ -78,8 +89,9 @@ grep 'ShutdownBlockReasonCreate' "$work/program.log" | grep -q 'UserCfg.txt' ||
 [ "$(released)" = 0 ] || fail "the reason was released before the box was answered"
 logged_off && fail "the log-off went on while the box was open"
 # Continuer, the default button.
-xdotool key --window "$box" --clearmodifiers Return
+xdotool key --clearmodifiers Return
 within 300 logged_off || fail "the log-off is still waiting 30 s after the box was answered"
+[ "$(logoff_status)" = 1 ] || fail "the log-off was not refused after Continuer (wineboot status $(logoff_status))"
 within 100 sh -c "[ \$(grep -c ShutdownBlockReasonDestroy '$work/program.log') -ge 1 ]" ||
     fail "the reason was not released once the box was answered"
 program_ended && fail "the program ended after Continuer"
@@ -90,6 +102,7 @@ xdotool search --onlyvisible --name "^${title//./\\.}\$" | grep -qx "$window" ||
 rm -r "$settings"
 log_off
 within 300 logged_off || fail "the second log-off is still waiting after 30 s"
+[ "$(logoff_status)" = 0 ] || fail "the second log-off was refused (wineboot status $(logoff_status))"
 within 300 program_ended || fail "the program still runs 30 s after the second log-off"
 status="$(status_of_program)"
 [ "$status" = 0 ] || fail "ended with status $status after a log-off that saved"
@@ -102,9 +115,10 @@ block_save
 start
 log_off
 await_box
-xdotool key --window "$box" --clearmodifiers Tab Return
+xdotool key --clearmodifiers Tab Return
 within 300 program_ended || fail "the program still runs 30 s after the box's other button"
 status="$(status_of_program)"
 [ "$status" = 1 ] || fail "ended with status $status after Quitter"
 within 300 logged_off || fail "the log-off is still waiting after the program ended"
+[ "$(logoff_status)" = 0 ] || fail "the log-off was refused after Quitter (wineboot status $(logoff_status))"
 echo "profchamp.exe at a log-off with a failing save: held with the failure's sentence, the box, Continuer refusing the log-off, the next log-off saving, Quitter ending with status 1"
