@@ -28,6 +28,8 @@
 #include <array>
 #include <vector>
 
+class QSessionManager;
+
 // Background of the result boxes, and of those of a failed computation zone.
 inline const QColor clCream{255, 251, 240};
 inline const QColor clFailedZone{255, 128, 64};
@@ -101,11 +103,11 @@ public:
     void AideClick(QObject* Sender);
     void ValeursDefaut();
     void Calcul();
-    // The program is ended from outside (the desktop session ends, a
-    // termination signal): the settings are written now, since it may then
-    // be ended without its closing sequence. Nobody can answer a box then: a
-    // failure is told in one line on standard error. Returns whether the
-    // settings were saved.
+    // The program is ended from outside (a desktop session's end that cannot
+    // ask the user, a termination signal): the settings are written now,
+    // since it may then be ended without its closing sequence. Nobody can
+    // answer a box then: a failure is told in one line on standard error.
+    // Returns whether the settings were saved.
     bool FinDeSession();
 
 private:
@@ -156,6 +158,10 @@ private:
     // std::runtime_error when the file cannot be written.
     bool readSettings();
     virtual void EcritReglages();
+    // The desktop session ends (log-off, shutdown): the settings are written
+    // now. On Windows a failure is told as at a close, the session's end held
+    // meanwhile (session_end_windows.cpp); elsewhere as by FinDeSession.
+    void sessionEnds(QSessionManager& manager);
 
     bool Occupe = false;
     // The settings file's lines, and what was under its name at creation:

@@ -21,7 +21,7 @@ TBase::TBase()
     layOut();
     wireEvents();
     // A log-off or shutdown may end the program without closing the window.
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { FinDeSession(); });
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) { sessionEnds(manager); });
     FormCreate(this);
 
     centreOnScreen();

@@ -4,10 +4,14 @@
 # %LOCALAPPDATA%\Programs\Profchamp, a Start-menu entry whose target, icon and
 # working folder are read from the shortcut itself, the program started
 # through it writing UserCfg.txt in %APPDATA%\Profchamp, one entry in the
-# installed programs with the name, version, publisher and icon; a newer build
-# installed over it leaves one entry and the user's files, and the older one
-# then refuses to go back over it; removal leaves UserCfg.txt and
-# UserCfg.txt.bak and nothing of the program.
+# installed programs with the name, version, publisher and icon; another
+# build of the same version, then a newer build, installed over it each leave
+# one entry, the program once and the user's files, and the older one then
+# refuses to go back over it; removal leaves UserCfg.txt and UserCfg.txt.bak
+# and nothing of the program. The tables are read against the rules Windows
+# Installer documents: the summary's Template names the product's language,
+# the upgrade's range takes in the version itself, and the Start-menu entry is
+# in its target's component.
 # Usage: msi_install.sh PROFCHAMP.EXE VERSION
 set -euo pipefail
 
@@ -48,6 +52,9 @@ mkdir "$work/stage"
 cp "$exe" "$work/stage/profchamp.exe"
 cp "$root/data/profchamp.html" "$work/stage/profchamp.html"
 "$root/scripts/windows-msi" "$work/stage" "$version" "$work/profchamp.msi" || fail "wixl did not build the installer"
+# Another build of the same version: a product code of its own.
+"$root/scripts/windows-msi" "$work/stage" "$version" "$work/profchamp-rebuilt.msi" ||
+    fail "wixl did not build the installer again"
 "$root/scripts/windows-msi" "$work/stage" "$newer" "$work/profchamp-newer.msi" || fail "wixl did not build the newer installer"
 
 # The package itself: every table readable, the summary filled in, and a
@@ -70,6 +77,39 @@ done
 source_flags="$(sed -n 's/^Source: \([0-9]*\).*/\1/p' <<<"$summary")"
 [ $((source_flags & 8)) -ne 0 ] || fail "the package asks for elevated privileges (word count $source_flags)"
 
+# One table's rows, tab-separated, without the three lines of column names,
+# types and keys.
+rows() { (cd "$work" && msiinfo export "$msi" "$1") | tr -d '\r' | tail -n +4; }
+# A column of the rows whose first column is KEY.
+column() { awk -F '\t' -v key="$2" -v n="$3" '$1 == key {print $n}' <<<"$(rows "$1")"; }
+
+# ProductLanguage must be one of the languages the Template lists (after its
+# platform and a semicolon, separated by commas): the product's is French.
+product_language="$(column Property ProductLanguage 2)"
+[ "$product_language" = 1036 ] || fail "ProductLanguage is '$product_language', not 1036"
+template="$(sed -n 's/^Template: //p' <<<"$summary")"
+tr ',' '\n' <<<"${template#*;}" | grep -qx "$product_language" ||
+    fail "the summary's Template '$template' does not list ProductLanguage $product_language"
+
+# The upgrade that removes the installed product (not one that only detects)
+# finds every version up to this one, this one included
+# (msidbUpgradeAttributesVersionMaxInclusive, 512; msidbUpgradeAttributesOnlyDetect, 2).
+upgrade_code="$(column Property UpgradeCode 2)"
+awk -F '\t' -v code="$upgrade_code" -v version="$version" \
+    '$1 == code && $3 == version && int($5 / 512) % 2 == 1 && int($5 / 2) % 2 == 0 {found = 1} END {exit !found}' \
+    <<<"$(rows Upgrade)" || fail "no upgrade takes in version $version itself: $(rows Upgrade)"
+
+# The Start-menu entry is installed with its target, by the component of
+# profchamp.exe (ICE69), whose key path is a value under HKCU (ICE38, ICE43:
+# a per-user shortcut that is not advertised).
+shortcut_target="$(column Shortcut MenuShortcut 5)"
+[ "$shortcut_target" = '[#ProfchampExe]' ] || fail "the shortcut's target is '$shortcut_target'"
+shortcut_component="$(column Shortcut MenuShortcut 4)"
+[ "$shortcut_component" = "$(column File ProfchampExe 2)" ] ||
+    fail "the shortcut is in component $shortcut_component, profchamp.exe in $(column File ProfchampExe 2)"
+key_path="$(column Component "$shortcut_component" 6)"
+[ "$(column Registry "$key_path" 2)" = 1 ] || fail "the shortcut's component's key path $key_path is not under HKCU"
+
 # A prefix that shows windows, on a display of the test's own.
 export PROFCHAMP_WINE_DISPLAY=1
 wine cmd /c exit 0 >/dev/null 2>&1 || fail "the Wine prefix could not be made"
@@ -85,13 +125,25 @@ settings_folder="$(unix "$app_data\\Profchamp")"
 shortcut_windows="$app_data\\Microsoft\\Windows\\Start Menu\\Programs\\$menu_name.lnk"
 shortcut="$(unix "$shortcut_windows")"
 
-# The one installed entry named as the program: its product code.
-entries() { wine_text uninstaller --list | grep -F "|||$name" || true; }
+# The installed programs' entries named as the program: the product codes
+# under which Windows keeps them (the Uninstall keys, the user's or the
+# machine's), one a line. The list Wine shows must agree.
+uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall'
+entries() {
+    local hive key
+    for hive in HKCU HKLM; do
+        { wine_text reg query "$hive\\$uninstall_key" || true; } | grep -F "\\Uninstall\\" | while read -r key; do
+            [ "$(entry_value "${key##*\\}" DisplayName)" != "$name" ] || echo "${key##*\\}"
+        done
+    done
+}
 product_code() {
     local listed
     listed="$(entries)"
-    [ "$(grep -c . <<<"$listed")" = 1 ] || fail "installed entries named '$name': $(wc -l <<<"$listed"): $listed"
-    echo "${listed%%|||*}"
+    [ "$(grep -c . <<<"$listed")" = 1 ] || fail "installed entries named '$name': $(grep -c . <<<"$listed"): $listed"
+    [ "$(wine_text uninstaller --list | grep -cF "|||$name")" = 1 ] ||
+        fail "Wine's list of installed programs: $(wine_text uninstaller --list)"
+    echo "$listed"
 }
 # One value of the product's entry, wherever this Windows keeps it for a
 # per-user install (Wine: the machine's list; Windows: the user's).
@@ -180,9 +232,16 @@ users_files_kept() {
     cmp -s "$settings_folder/UserCfg.txt.bak" "$work/UserCfg.txt.bak" || fail "UserCfg.txt.bak changed or gone $1"
 }
 
+# Another build of the same version takes the installed one's place.
+install "$work/profchamp-rebuilt.msi"
+rebuilt_code="$(product_code)"
+[ "$rebuilt_code" != "$code" ] || fail "the other build of $version kept the product code $code"
+check_installed "$rebuilt_code" "$version"
+users_files_kept "by another build of the same version"
+
 install "$work/profchamp-newer.msi"
 newer_code="$(product_code)"
-[ "$newer_code" != "$code" ] || fail "the newer build kept the product code $code"
+[ "$newer_code" != "$rebuilt_code" ] || fail "the newer build kept the product code $rebuilt_code"
 check_installed "$newer_code" "$newer"
 users_files_kept "by the newer build's install"
 # The older build refuses to go back over the newer one.
@@ -201,4 +260,4 @@ wine_text reg query 'HKCU\Software\Profchamp' >/dev/null 2>&1 && fail "HKCU\\Sof
 users_files_kept "by the removal"
 [ "$(ls -A "$settings_folder" | tr '\n' ' ')" = "UserCfg.txt UserCfg.txt.bak " ] ||
     fail "the settings folder holds after removal: $(ls -A "$settings_folder" | tr '\n' ' ')"
-echo "profchamp $version and $newer: installed per user, started from the Start menu, upgraded to one entry, removed leaving UserCfg.txt and its backup"
+echo "profchamp $version, again and $newer: installed per user, started from the Start menu, replaced by the same version and upgraded to one entry each time, removed leaving UserCfg.txt and its backup"
