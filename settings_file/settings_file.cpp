@@ -1,7 +1,5 @@
 #include "settings_file/settings_file.h"
 
-#include <stdexcept>
-
 namespace settings_file {
 
 QStringList splitLines(const QByteArray& bytes)
@@ -44,7 +42,7 @@ void writeBytes(const QString& path, const QByteArray& content)
     Found found = read(path);
     found.restored = true;
     if (const Failure failure = save(path, content, found))
-        throw std::runtime_error(failure->toStdString());
+        throw SaveFailure(*failure);
 }
 
 void writeLines(const QString& path, const QStringList& lines)

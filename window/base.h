@@ -141,14 +141,16 @@ private:
     void sizeFormatCatalogue();
     void buildCatalogues();
 
-    // Settings file: restoring returns false when it failed; writing throws
-    // std::runtime_error when the file cannot be written.
-    bool readSettings();
+    // Settings file: the inputs restored from it, or the defaults where it
+    // stops; writing throws a std::runtime_error whose what() is the sentence
+    // that says why, in UTF-8, when the file cannot be written (the store's
+    // settings_file::SaveFailure, or an override's own).
+    void readSettings();
     virtual void EcritReglages();
 
     bool Occupe = false;
-    // The settings file's lines, and what was under its name at creation:
-    // the save keeps what is not ours before replacing it.
+    // The settings file, and what was under its name at creation: the save
+    // keeps what is not ours before replacing it.
     settings_file::Store Reglages{QStringLiteral("UserCfg.txt")};
     char SeparateurSauve = '.';
 };
