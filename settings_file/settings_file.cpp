@@ -58,7 +58,7 @@ void writeBytes(const QString& path, const QByteArray& content)
     Found found = read(path);
     found.restored = true;
     if (const Failure failure = save(path, content, found))
-        throw std::runtime_error(failure->toStdString());
+        throw SaveFailure(*failure);
 }
 
 void writeLines(const QString& path, const QStringList& lines)

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 namespace settings_file {
@@ -94,10 +95,20 @@ using Failure = std::optional<QString>;
 // for the order of things and docs/settings-file.md for what it promises.
 Failure save(const QString& path, const QByteArray& content, Found& found, FileSystem& system = platformFileSystem());
 
+// A failed save on its way to whoever tells the user: the window, a tool.
+// what() is the sentence, in UTF-8.
+class SaveFailure : public std::runtime_error {
+public:
+    explicit SaveFailure(const QString& sentence)
+        : std::runtime_error(sentence.toStdString())
+    {
+    }
+};
+
 // save with the lines, each followed by CR LF, and no file found at start to
 // keep (whatever is there when it starts is the caller's to replace); throws
-// std::runtime_error with the sentence when it fails. For tools and tests
-// that write the file as the window does.
+// SaveFailure when it fails. For tools and tests that write the file as the
+// window does.
 void writeLines(const QString& path, const QStringList& lines);
 void writeBytes(const QString& path, const QByteArray& content);
 

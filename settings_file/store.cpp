@@ -2,23 +2,21 @@
 
 namespace settings_file {
 
-std::optional<Restore> Store::readAtStart()
+Restore Store::readAtStart()
 {
     found_ = read(path_);
-    if (found_.state != Found::State::Read)
-        return std::nullopt;
-    Restore found = restore(found_.bytes);
-    lines_ = found.lines;
-    found_.restored = found.inFull;
-    return found;
+    Restore start = restore(found_);
+    found_.restored = start.inFull;
+    return start;
 }
 
-Failure Store::save(const Values& values)
+void Store::save(const Values& values)
 {
-    lines_ = linesOf(values);
     // The save brings found_ up to date, failed or not: a backup kept is not
     // taken again, a file whose place the new one took is ours.
-    return settings_file::save(whereNow(platformFileSystem(), startFolder_, path_), contentOf(lines_), found_);
+    if (const Failure failure = settings_file::save(whereNow(platformFileSystem(), startFolder_, path_),
+                                                    contentOf(linesOf(values)), found_))
+        throw SaveFailure(*failure);
 }
 
 } // namespace settings_file

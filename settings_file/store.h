@@ -1,5 +1,5 @@
 // The settings file of one window: what was under its name at start, which
-// decides what a save keeps, and its lines as last read or written.
+// decides what a save keeps.
 #pragma once
 
 #include "settings_file/settings_file.h"
@@ -7,9 +7,7 @@
 #include "settings_file/stored_inputs.h"
 
 #include <QString>
-#include <QStringList>
 
-#include <optional>
 #include <utility>
 
 namespace settings_file {
@@ -24,22 +22,19 @@ public:
     {
     }
 
-    // Reads the file once, at start: what its lines restore, or nothing when
-    // no file could be read (the lines then stay as they were). Whatever is
-    // found and not restored in full is somebody's data: the save keeps a
-    // copy of it before writing ours.
-    std::optional<Restore> readAtStart();
+    // Reads the file once, at start: the values the window starts from.
+    // Whatever is found and not restored in full is somebody's data: the
+    // save keeps a copy of it before writing ours.
+    Restore readAtStart();
 
-    // Writes the values as the file's lines; see settings_file::save.
-    Failure save(const Values& values);
-
-    void clearLines() { lines_.clear(); }
+    // Writes the values as the file's lines; see settings_file::save. Throws
+    // SaveFailure when the file does not hold them.
+    void save(const Values& values);
 
 private:
     QString path_;
     QString startFolder_;
     Found found_;
-    QStringList lines_;
 };
 
 } // namespace settings_file

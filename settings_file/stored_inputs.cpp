@@ -1,11 +1,11 @@
 #include "settings_file/stored_inputs.h"
 
 #include "numbers/numbers.h"
-#include "settings_file/settings_file.h"
 
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <utility>
 
 namespace settings_file {
 
@@ -81,21 +81,26 @@ std::optional<Value> defaultOf(int line)
     return std::nullopt;
 }
 
-Restore restore(const QByteArray& content)
+Restore restore(const Found& found)
 {
-    Restore found;
-    found.lines = splitLines(content);
-    bool asItWas = found.lines.size() == kLines && isUtf8(content);
+    Restore start;
+    const QStringList lines = found.state == Found::State::Read ? splitLines(found.bytes) : QStringList();
+    bool asItWas = lines.size() == kLines && isUtf8(found.bytes);
     // In file order, up to the first line missing or that stops the restore.
-    for (int line = 0; line < std::min(kLines, int(found.lines.size())); ++line) {
-        const std::optional<Reading> reading = readLine(line, found.lines[line]);
+    int applied = 0;
+    for (; applied < std::min(kLines, int(lines.size())); ++applied) {
+        const std::optional<Reading> reading = readLine(applied, lines[applied]);
         if (!reading)
             break;
-        found.applied << reading->value;
+        start.values[std::size_t(applied)] = reading->value;
         asItWas &= reading->asItWas;
     }
-    found.inFull = asItWas && found.applied.size() == kLines;
-    return found;
+    if (applied < kLines)
+        for (int line = 0; line < kLines; ++line)
+            if (std::optional<Value> value = defaultOf(line))
+                start.values[std::size_t(line)] = std::move(value);
+    start.inFull = asItWas && applied == kLines;
+    return start;
 }
 
 QStringList linesOf(const Values& values)

@@ -5,9 +5,8 @@
 #pragma once
 
 #include "optics/catalogues.h"
+#include "settings_file/settings_file.h"
 
-#include <QByteArray>
-#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -86,21 +85,23 @@ using Values = std::array<Value, kLines>;
 // The value the defaults give line `line` (0-based), if they give it one.
 std::optional<Value> defaultOf(int line);
 
-// What a restore takes from a file's content.
+// What the window starts from.
 struct Restore {
-    // The content's lines (splitLines).
-    QStringList lines;
-    // The values of the lines that apply, from the first line on, each as it
-    // is to be applied. Fewer than kLines: the restore stops at the next line
-    // (missing, its index unreadable, or a mode out of range) and the
-    // defaults apply over these.
-    QList<Value> applied;
+    // Each line's value, in file order, as its control takes it; nothing
+    // where the control keeps the value it was built with (a box the
+    // defaults leave, when the file stopped before its line).
+    std::array<std::optional<Value>, kLines> values{};
     // Every line applies as it was, and nothing else is in the file: exactly
-    // kLines lines of UTF-8.
+    // kLines lines of UTF-8. The file is then the program's own.
     bool inFull = false;
 };
 
-Restore restore(const QByteArray& content);
+// The starting values from what was read at start: the file's lines in file
+// order, up to the first that stops the restore (missing, its index
+// unreadable, or a mode out of range); unless every line applied, the
+// defaults over them, so that the boxes the defaults leave keep what the
+// lines before the stop gave. No file read: the defaults alone.
+Restore restore(const Found& found);
 
 // The lines that a save writes: indexes as integer texts, texts as they are,
 // except that a line break in them becomes a blank.

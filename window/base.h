@@ -154,9 +154,11 @@ private:
     // Which control raises which handler.
     void wireEvents();
 
-    // Settings file: restoring returns false when it failed; writing throws
-    // std::runtime_error when the file cannot be written.
-    bool readSettings();
+    // Settings file: the inputs restored from it, or the defaults where it
+    // stops; writing throws a std::runtime_error whose what() is the sentence
+    // that says why, in UTF-8, when the file cannot be written (the store's
+    // settings_file::SaveFailure, or an override's own).
+    void readSettings();
     virtual void EcritReglages();
     // The desktop session ends (log-off, shutdown): the settings are written
     // now. On Windows a failure is told as at a close, the session's end held
@@ -164,8 +166,8 @@ private:
     void sessionEnds(QSessionManager& manager);
 
     bool Occupe = false;
-    // The settings file's lines, and what was under its name at creation:
-    // the save keeps a file this program did not write before replacing it.
+    // The settings file, and what was under its name at creation: the save
+    // keeps a file this program did not write before replacing it.
     settings_file::Store Reglages{QStringLiteral("UserCfg.txt")};
     char SeparateurSauve = '.';
 };

@@ -5,20 +5,20 @@
 #include "settings_file/store.h"
 #include "window/stored_controls.h"
 
+#include <cstddef>
 #include <cstdio>
-#include <stdexcept>
+#include <exception>
+#include <optional>
 
-bool TBase::readSettings()
+void TBase::readSettings()
 {
-    const std::optional<settings_file::Restore> found = Reglages.readAtStart();
-    if (!found)
-        return false;
-    // One line at a time, in file order. What the lines before a stop wrote
-    // stays wherever the defaults do not overwrite it.
+    const settings_file::Restore start = Reglages.readAtStart();
+    // One assignment per control, in file order; a control given no value
+    // keeps the one it was built with.
     const auto controls = storedControls(*this);
-    for (qsizetype line = 0; line < found->applied.size(); ++line)
-        assign(controls[std::size_t(line)], found->applied[line]);
-    return found->applied.size() == settings_file::kLines;
+    for (std::size_t line = 0; line < controls.size(); ++line)
+        if (const std::optional<settings_file::Value>& value = start.values[line])
+            assign(controls[line], *value);
 }
 
 void TBase::EcritReglages()
@@ -27,8 +27,7 @@ void TBase::EcritReglages()
     settings_file::Values values;
     for (std::size_t line = 0; line < controls.size(); ++line)
         values[line] = valueOf(controls[line]);
-    if (const settings_file::Failure failure = Reglages.save(values))
-        throw std::runtime_error(failure->toStdString());
+    Reglages.save(values);
 }
 
 bool TBase::FinDeSession()

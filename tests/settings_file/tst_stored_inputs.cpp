@@ -1,17 +1,24 @@
 // The settings file's eleven lines without a window: which line is which input,
-// where a restore stops and what it takes, when a file is restored in full,
-// and the bytes a save writes.
+// what the window starts from (the lines applied up to where the file stops,
+// the defaults over them unless every line applied), when a file is restored
+// in full, and the bytes a save writes.
 #include "settings_file/settings_file.h"
 #include "settings_file/stored_inputs.h"
 
 #include <QTest>
 
+#include <optional>
 #include <string_view>
 
+using settings_file::Found;
 using settings_file::Value;
 using ValueList = QList<Value>;
+// The eleven starting values, nothing where the control keeps its own.
+using Start = QList<std::optional<Value>>;
 
 Q_DECLARE_METATYPE(ValueList)
+Q_DECLARE_METATYPE(Start)
+Q_DECLARE_METATYPE(settings_file::Found)
 
 // For QCOMPARE's report: the index, or the text escaped.
 char* toString(const Value& value)
@@ -20,15 +27,43 @@ char* toString(const Value& value)
     return index ? QTest::toString(*index) : QTest::toString(std::get<QString>(value));
 }
 
+char* toString(const std::optional<Value>& value)
+{
+    return value ? toString(*value) : qstrdup("(the control's own)");
+}
+
 namespace {
 
 const QByteArray kFile = "12\r\n21\r\n0\r\n42\r\n36\r\n24\r\n0.02\r\n3\r\n2\r\n0.005\r\n2\r\n";
 const ValueList kValues{12, 21, 0, "42", "36", "24", "0.02", "3", 2, "0.005", "2"};
 
-// The first `lines` values of kFile.
-ValueList upTo(int lines)
+// No value: the control keeps the one it was built with.
+const std::optional<Value> kOwn;
+// The defaults, written out apart from the program's table: format 24 x 36,
+// 50 mm, F/5,6, distance 10, the computed circle, coefficient 1.5.
+const Start kDefaults{8, 11, 5, kOwn, kOwn, kOwn, kOwn, "10", 0, kOwn, "1.5"};
+
+// What was read at start: a regular file holding `bytes`.
+Found file(const QByteArray& bytes)
 {
-    return kValues.first(lines);
+    return {Found::State::Read, bytes};
+}
+
+// Every line's value given, as a file restored line by line gives them.
+Start given(const ValueList& values)
+{
+    return Start(values.begin(), values.end());
+}
+
+// kFile's first `lines` values, then the defaults over them: where the file
+// stopped after line `lines`.
+Start stoppedAfter(int lines)
+{
+    Start start = kDefaults;
+    for (int line = 0; line < lines; ++line)
+        if (!kDefaults[line])
+            start[line] = kValues[line];
+    return start;
 }
 
 // kValues with the line named `name` holding `value`.
@@ -84,107 +119,123 @@ private slots:
 
 void StoredInputsTest::restore_data()
 {
-    QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<ValueList>("applied");
+    QTest::addColumn<Found>("found");
+    QTest::addColumn<Start>("start");
 
-    QTest::newRow("eleven good lines") << kFile << kValues;
+    // Nothing read: the defaults, the other boxes as they are.
+    QTest::newRow("no file") << Found{Found::State::Nothing} << kDefaults;
+    QTest::newRow("a file not read") << Found{Found::State::Unread} << kDefaults;
+    QTest::newRow("eleven good lines") << file(kFile) << given(kValues);
     // Line ends: any break splits, a final one adds no line.
-    QTest::newRow("LF") << QByteArray(kFile).replace("\r\n", "\n") << kValues;
-    QTest::newRow("lone CR") << QByteArray(kFile).replace("\r\n", "\r") << kValues;
-    QTest::newRow("no final break") << kFile.chopped(2) << kValues;
-    QTest::newRow("LF then CR is two breaks") << QByteArray(kFile).replace(2, 2, "\n\r") << upTo(1);
+    QTest::newRow("LF") << file(QByteArray(kFile).replace("\r\n", "\n")) << given(kValues);
+    QTest::newRow("lone CR") << file(QByteArray(kFile).replace("\r\n", "\r")) << given(kValues);
+    QTest::newRow("no final break") << file(kFile.chopped(2)) << given(kValues);
+    QTest::newRow("LF then CR is two breaks: an empty focal index")
+        << file(QByteArray(kFile).replace(2, 2, "\n\r")) << stoppedAfter(1);
     // More lines than eleven: the eleven are taken.
-    QTest::newRow("trailing empty line") << kFile + "\r\n" << kValues;
-    QTest::newRow("extra lines") << kFile + "notes\r\nmore\r\n" << kValues;
-    // Fewer: the restore stops at the first line missing, after taking the
-    // lines before it.
-    QTest::newRow("missing line 1: empty file") << QByteArray() << upTo(0);
+    QTest::newRow("trailing empty line") << file(kFile + "\r\n") << given(kValues);
+    QTest::newRow("extra lines") << file(kFile + "notes\r\nmore\r\n") << given(kValues);
+    // Fewer: the lines before the first one missing, then the defaults over
+    // them; the boxes the defaults leave keep what the file gave.
+    QTest::newRow("missing line 1: empty file") << file(QByteArray()) << kDefaults;
     for (int missing = 2; missing <= 11; ++missing)
-        QTest::addRow("missing line %d", missing) << firstLines(missing - 1) << upTo(missing - 1);
+        QTest::addRow("missing line %d", missing) << file(firstLines(missing - 1)) << stoppedAfter(missing - 1);
+    QTest::newRow("ends after line 7")
+        << file(firstLines(7)) << Start{8, 11, 5, "42", "36", "24", "0.02", "10", 0, kOwn, "1.5"};
     // An index that cannot be read stops the restore there.
-    QTest::newRow("unreadable format index") << withLine(1, "abc") << upTo(0);
-    QTest::newRow("unreadable focal index") << withLine(2, "abc") << upTo(1);
-    QTest::newRow("unreadable aperture index") << withLine(3, "3.0") << upTo(2);
-    QTest::newRow("unreadable mode index") << withLine(9, "deux") << upTo(8);
-    QTest::newRow("empty index line") << withLine(1, "") << upTo(0);
-    QTest::newRow("index with a trailing blank") << withLine(1, "12 ") << upTo(0);
-    QTest::newRow("index beyond 32 bits") << withLine(2, "2147483648") << upTo(1);
-    QTest::newRow("index with leading blanks") << withLine(1, "  12") << kValues;
-    QTest::newRow("hexadecimal index") << withLine(1, "$A") << with("format", 10);
+    QTest::newRow("unreadable format index") << file(withLine(1, "abc")) << kDefaults;
+    QTest::newRow("unreadable focal index") << file(withLine(2, "abc")) << kDefaults;
+    QTest::newRow("unreadable aperture index") << file(withLine(3, "3.0")) << kDefaults;
+    QTest::newRow("unreadable mode index") << file(withLine(9, "deux")) << stoppedAfter(8);
+    QTest::newRow("empty index line") << file(withLine(1, "")) << kDefaults;
+    QTest::newRow("index with a trailing blank") << file(withLine(1, "12 ")) << kDefaults;
+    QTest::newRow("index beyond 32 bits") << file(withLine(2, "2147483648")) << kDefaults;
+    QTest::newRow("index with leading blanks") << file(withLine(1, "  12")) << given(kValues);
+    QTest::newRow("hexadecimal index") << file(withLine(1, "$A")) << given(with("format", 10));
     // A list's index outside its entries, -1 included, gives it its default
-    // entry: 24 x 36, 50 mm, F/5,6.
-    QTest::newRow("format -1 takes 24 x 36") << withLine(1, "-1") << with("format", 8);
-    QTest::newRow("format past its list") << withLine(1, "13") << with("format", 8);
-    QTest::newRow("focal past its list") << withLine(2, "22") << with("focal", 11);
-    QTest::newRow("focal far past its list") << withLine(2, "99") << with("focal", 11);
-    QTest::newRow("aperture past its list") << withLine(3, "11") << with("aperture", 5);
-    // The mode: -1 is none; outside -1 to 2 the restore stops there.
-    QTest::newRow("mode -1: none") << withLine(9, "-1") << with("circle mode", -1);
-    QTest::newRow("mode -2 stops") << withLine(9, "-2") << upTo(8);
-    QTest::newRow("mode 3 stops") << withLine(9, "3") << upTo(8);
-    QTest::newRow("mode 5 stops") << withLine(9, "5") << upTo(8);
+    // entry: 24 x 36, 50 mm, F/5,6; the lines after it apply.
+    QTest::newRow("format -1 takes 24 x 36") << file(withLine(1, "-1")) << given(with("format", 8));
+    QTest::newRow("format 99 takes 24 x 36") << file(withLine(1, "99")) << given(with("format", 8));
+    QTest::newRow("format past its list") << file(withLine(1, "13")) << given(with("format", 8));
+    QTest::newRow("focal past its list") << file(withLine(2, "22")) << given(with("focal", 11));
+    QTest::newRow("focal far past its list") << file(withLine(2, "99")) << given(with("focal", 11));
+    QTest::newRow("aperture past its list") << file(withLine(3, "11")) << given(with("aperture", 5));
+    // The mode: -1 is none; outside -1 to 2 the restore stops there, and the
+    // distance of line 8 gives way to the default.
+    QTest::newRow("mode -1: none") << file(withLine(9, "-1")) << given(with("circle mode", -1));
+    QTest::newRow("mode -2 stops") << file(withLine(9, "-2")) << stoppedAfter(8);
+    QTest::newRow("mode 3 stops") << file(withLine(9, "3")) << stoppedAfter(8);
+    QTest::newRow("ninth line 5 stops")
+        << file(withLine(9, "5")) << Start{8, 11, 5, "42", "36", "24", "0.02", "10", 0, kOwn, "1.5"};
     // Texts are taken as they are, numbers or not, cut to what a box holds.
-    QTest::newRow("empty text line") << withLine(8, "") << with("distance", QString());
-    QTest::newRow("text with blanks and a comma") << withLine(7, " 0,03 ") << with("imposed circle", " 0,03 ");
-    QTest::newRow("UTF-8 text") << withLine(6, "6,6 \xc2\xb5m") << with("typed height", QStringLiteral("6,6 µm"));
-    QTest::newRow("non-UTF-8 bytes") << withLine(4, "4\xb5") << with("typed focal", QStringLiteral("4\uFFFD"));
+    QTest::newRow("empty text line") << file(withLine(8, "")) << given(with("distance", QString()));
+    QTest::newRow("text with blanks and a comma")
+        << file(withLine(7, " 0,03 ")) << given(with("imposed circle", " 0,03 "));
+    QTest::newRow("UTF-8 text") << file(withLine(6, "6,6 \xc2\xb5m"))
+                                << given(with("typed height", QStringLiteral("6,6 µm")));
+    QTest::newRow("non-UTF-8 bytes") << file(withLine(4, "4\xb5"))
+                                     << given(with("typed focal", QStringLiteral("4\uFFFD")));
     QTest::newRow("text as long as a box holds")
-        << withLine(8, kOverlong.chopped(1)) << with("distance", QString::fromLatin1(kOverlong.chopped(1)));
-    QTest::newRow("longer text cut") << withLine(11, kOverlong)
-                                     << with("photosite factor", QString::fromLatin1(kOverlong.chopped(1)));
+        << file(withLine(8, kOverlong.chopped(1)))
+        << given(with("distance", QString::fromLatin1(kOverlong.chopped(1))));
+    QTest::newRow("longer text cut") << file(withLine(11, kOverlong))
+                                     << given(with("photosite factor", QString::fromLatin1(kOverlong.chopped(1))));
 }
 
 void StoredInputsTest::restore()
 {
-    QFETCH(QByteArray, content);
-    QFETCH(ValueList, applied);
-    QCOMPARE(settings_file::restore(content).applied, applied);
+    QFETCH(Found, found);
+    QFETCH(Start, start);
+    const settings_file::Restore restored = settings_file::restore(found);
+    QCOMPARE(Start(restored.values.begin(), restored.values.end()), start);
 }
 
 void StoredInputsTest::verdict_data()
 {
     // Restored in full: the window holds the whole file as it was, so a save
     // may replace it with no copy kept.
-    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<Found>("found");
     QTest::addColumn<bool>("inFull");
 
-    QTest::newRow("a file as a save writes it") << kFile << true;
-    QTest::newRow("LF") << QByteArray(kFile).replace("\r\n", "\n") << true;
-    QTest::newRow("lone CR") << QByteArray(kFile).replace("\r\n", "\r") << true;
-    QTest::newRow("no final break") << kFile.chopped(2) << true;
-    QTest::newRow("index with leading blanks") << withLine(1, "  12") << true;
-    QTest::newRow("mode -1") << withLine(9, "-1") << true;
-    QTest::newRow("UTF-8 text") << withLine(6, "6,6 \xc2\xb5m") << true;
-    QTest::newRow("text as long as a box holds") << withLine(8, kOverlong.chopped(1)) << true;
+    QTest::newRow("a file as a save writes it") << file(kFile) << true;
+    QTest::newRow("LF") << file(QByteArray(kFile).replace("\r\n", "\n")) << true;
+    QTest::newRow("lone CR") << file(QByteArray(kFile).replace("\r\n", "\r")) << true;
+    QTest::newRow("no final break") << file(kFile.chopped(2)) << true;
+    QTest::newRow("index with leading blanks") << file(withLine(1, "  12")) << true;
+    QTest::newRow("mode -1") << file(withLine(9, "-1")) << true;
+    QTest::newRow("UTF-8 text") << file(withLine(6, "6,6 \xc2\xb5m")) << true;
+    QTest::newRow("text as long as a box holds") << file(withLine(8, kOverlong.chopped(1))) << true;
     // Each way a file is not.
-    QTest::newRow("format -1") << withLine(1, "-1") << false;
-    QTest::newRow("format past its list") << withLine(1, "13") << false;
-    QTest::newRow("focal past its list") << withLine(2, "22") << false;
-    QTest::newRow("aperture past its list") << withLine(3, "11") << false;
-    QTest::newRow("mode past its choices") << withLine(9, "3") << false;
-    QTest::newRow("mode below -1") << withLine(9, "-2") << false;
-    QTest::newRow("unreadable index") << withLine(2, "abc") << false;
-    QTest::newRow("text longer than its box") << withLine(4, kOverlong) << false;
-    QTest::newRow("empty file") << QByteArray() << false;
-    QTest::newRow("ten lines") << firstLines(10) << false;
-    QTest::newRow("LF then CR is two breaks") << QByteArray(kFile).replace(2, 2, "\n\r") << false;
-    QTest::newRow("trailing empty line") << kFile + "\r\n" << false;
-    QTest::newRow("extra lines") << kFile + "notes\r\nmore\r\n" << false;
-    QTest::newRow("non-UTF-8 bytes") << withLine(4, "4\xb5") << false;
+    QTest::newRow("no file") << Found{Found::State::Nothing} << false;
+    QTest::newRow("a file not read") << Found{Found::State::Unread} << false;
+    QTest::newRow("format -1") << file(withLine(1, "-1")) << false;
+    QTest::newRow("format past its list") << file(withLine(1, "13")) << false;
+    QTest::newRow("focal past its list") << file(withLine(2, "22")) << false;
+    QTest::newRow("aperture past its list") << file(withLine(3, "11")) << false;
+    QTest::newRow("mode past its choices") << file(withLine(9, "3")) << false;
+    QTest::newRow("mode below -1") << file(withLine(9, "-2")) << false;
+    QTest::newRow("unreadable index") << file(withLine(2, "abc")) << false;
+    QTest::newRow("text longer than its box") << file(withLine(4, kOverlong)) << false;
+    QTest::newRow("empty file") << file(QByteArray()) << false;
+    QTest::newRow("ten lines") << file(firstLines(10)) << false;
+    QTest::newRow("LF then CR is two breaks") << file(QByteArray(kFile).replace(2, 2, "\n\r")) << false;
+    QTest::newRow("trailing empty line") << file(kFile + "\r\n") << false;
+    QTest::newRow("extra lines") << file(kFile + "notes\r\nmore\r\n") << false;
+    QTest::newRow("non-UTF-8 bytes") << file(withLine(4, "4\xb5")) << false;
 }
 
 void StoredInputsTest::verdict()
 {
-    QFETCH(QByteArray, content);
+    QFETCH(Found, found);
     QFETCH(bool, inFull);
-    QCOMPARE(settings_file::restore(content).inFull, inFull);
+    QCOMPARE(settings_file::restore(found).inFull, inFull);
 }
 
 void StoredInputsTest::written_data()
 {
     QTest::addColumn<ValueList>("values");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<ValueList>("readBack"); // what a restore then applies
+    QTest::addColumn<ValueList>("readBack"); // what a restore then starts from
     QTest::addColumn<bool>("inFull");        // and its verdict
 
     QTest::newRow("eleven inputs") << kValues << kFile << kValues << true;
@@ -219,9 +270,9 @@ void StoredInputsTest::written()
     const QStringList lines = settings_file::linesOf(asLines(values));
     QCOMPARE(lines.size(), settings_file::kLines);
     QCOMPARE(settings_file::contentOf(lines), bytes);
-    const settings_file::Restore found = settings_file::restore(bytes);
-    QCOMPARE(found.applied, readBack);
-    QCOMPARE(found.inFull, inFull);
+    const settings_file::Restore restored = settings_file::restore(file(bytes));
+    QCOMPARE(Start(restored.values.begin(), restored.values.end()), given(readBack));
+    QCOMPARE(restored.inFull, inFull);
 }
 
 QTEST_GUILESS_MAIN(StoredInputsTest)
