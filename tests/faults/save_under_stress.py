@@ -29,7 +29,7 @@ LINK = "UserCfg-lien.txt"
 NOT_RESTORED = crlf(b"99\n" + RESTORED.split(b"\n", 1)[1] + b"une ligne de trop, qui ne se perd pas\n")
 # Calls only a save makes: slowed down, they stretch the save to about a
 # second, and two instances' saves overlap.
-SLOWED = "pwrite64,fsync,fdatasync,ftruncate,rename,renameat,renameat2,fchmod,fchown,fsetxattr,unlink"
+SLOWED = "pwrite64,fsync,fdatasync,ftruncate,rename,renameat,renameat2,fchmod,fchown,fsetxattr,unlink,unlinkat"
 END_OF_FILE = re.compile(r'(?:read|pread64)\(\d+, "", \d+(?:, \d+)?\)\s+= 0')
 SETTINGS_NAMES = [SETTINGS, "./" + SETTINGS]
 

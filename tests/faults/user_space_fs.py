@@ -45,9 +45,9 @@ WRITTEN = {RESTORED: crlf(RESTORED), NOT_RESTORED: crlf(b"8\n" + RESTORED.split(
 # file, the folder flushed.
 REPLACED = [("create", 1), ("chmod", 1), ("write", 1), ("fsync", 1), ("flush", 1), ("rename", 1),
             ("fsyncdir", 1)]
-# A file not restored: the same, after its backup, made the same way and
-# renamed over UserCfg.txt.bak.
-WITH_BACKUP = [("create", 2), ("write", 2), ("fsync", 2), ("flush", 2), ("rename", 2), ("fsyncdir", 1)]
+# A file not restored: the same, after its backup, made the same way,
+# renamed over UserCfg.txt.bak and its folder flushed.
+WITH_BACKUP = [("create", 2), ("write", 2), ("fsync", 2), ("flush", 2), ("rename", 2), ("fsyncdir", 2)]
 # Made, then reported EINTR: a retry finds it done.
 CARRIED_OUT = [("create", 1), ("rename", 1)]
 

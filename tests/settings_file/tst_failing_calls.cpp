@@ -453,48 +453,70 @@ QMap<QString, int> callsOfARead()
 }
 
 #if !defined(_WIN32)
-// The calls a sound save makes from each setup, as the steps of save.cpp
-// make them, each of which may be interrupted. Looking (links, what is there,
-// the folders, the backup's name); the lock and the look that the name still
-// leads to the file locked; the folder's stale temporaries listed; each new
-// file created, given the file's attributes, written, flushed, closed,
-// renamed into place and its folder flushed; the locked file closed.
+// The calls a sound save makes from each setup, step by step as save.cpp
+// takes them, each of which may be interrupted.
+using Calls = QMap<QString, int>;
+
+Calls operator+(Calls calls, const Calls& more)
+{
+    for (auto call = more.cbegin(); call != more.cend(); ++call)
+        calls[call.key()] += call.value();
+    return calls;
+}
+
+// Where the name leads and what the backup's name holds (a status each), and
+// whether each of their folders lets a name go.
+const Calls kLook{{"status", 2}, {"folderLetsGo", 2}};
+// An existing file: whether the user may write it; opened, locked, then what
+// was locked and what the name leads to now, to know they are the file looked
+// at; closed once the save is over.
+const Calls kLock{{"mayWrite", 1}, {"open", 1}, {"tryLock", 1}, {"statusOf", 1}, {"status", 1}, {"close", 1}};
+// Its bytes now, to its end (the data, then the read that meets the end),
+// compared with those read at start or last written: another program's
+// change would be lost otherwise.
+const Calls kCompare{{"read", 2}};
+// A new file beside the file or the backup: stale temporaries listed, the
+// file created, written, flushed, looked at as it is (should the rename then
+// report a failure, whether the name leads to it all the same), closed,
+// renamed into place, the folder flushed, and what the name now holds looked
+// at, to know that file as the program's own at the next save.
+const Calls kNewFile{{"list", 1}, {"open", 1}, {"write", 1}, {"flush", 1}, {"statusOf", 1}, {"close", 1},
+    {"replace", 1}, {"flushFolder", 1}, {"status", 1}};
+// The new file given what the old one has beyond its bytes.
+const Calls kDressed{{"takeAttributes", 1}};
+
 QMap<QString, int> callsOfASoundSave(Setup setup)
 {
     switch (setup) {
     case Setup::NewFile:
-        return {{"status", 2}, {"folderLetsGo", 2}, {"list", 1}, {"open", 1}, {"write", 1}, {"flush", 1}, {"close", 1},
-            {"replace", 1}, {"flushFolder", 1}};
+        return kLook + kNewFile;
     case Setup::OurFile:
-        return {{"status", 3}, {"mayWrite", 1}, {"folderLetsGo", 2}, {"open", 2}, {"tryLock", 1}, {"statusOf", 1},
-            {"list", 1}, {"takeAttributes", 1}, {"write", 1}, {"flush", 1}, {"close", 2}, {"replace", 1},
-            {"flushFolder", 1}};
-    // The backup first, written from what was read, then the file.
+        return kLook + kLock + kCompare + kNewFile + kDressed;
+    // The backup, written from what was read, over an older backup the user
+    // may write; then the file.
     case Setup::ForeignRead:
-        return {{"status", 3}, {"mayWrite", 2}, {"folderLetsGo", 2}, {"open", 3}, {"tryLock", 1}, {"statusOf", 1},
-            {"list", 2}, {"takeAttributes", 2}, {"write", 2}, {"flush", 2}, {"close", 3}, {"replace", 2},
-            {"flushFolder", 2}};
-    // The backup copied from the locked file: one stretch of data, then its
-    // length.
+        return kLook + Calls{{"mayWrite", 1}} + kLock + kCompare + kNewFile + kDressed + kNewFile + kDressed;
+    // Too large to have been read: not compared by its bytes. The backup is
+    // copied from the locked file: where its data lies, that stretch read,
+    // then read on until a read meets the end (whatever size was reported),
+    // and its length set.
     case Setup::ForeignUnread:
-        return {{"status", 3}, {"mayWrite", 1}, {"folderLetsGo", 2}, {"open", 3}, {"tryLock", 1}, {"statusOf", 1},
-            {"list", 2}, {"takeAttributes", 2}, {"dataAfter", 1}, {"read", 1}, {"write", 2}, {"shorten", 1},
-            {"flush", 2}, {"close", 3}, {"replace", 2}, {"flushFolder", 2}};
-    // In place: the old bytes read to their end, the new ones written,
-    // flushed, the file cut, flushed again.
+        return kLook + kLock + kNewFile + kDressed + Calls{{"dataAfter", 1}, {"read", 2}, {"shorten", 1}} + kNewFile
+            + kDressed;
+    // In place: the old bytes read to their end, to be put back on failure;
+    // the new ones written, flushed, the file cut, flushed again; what the
+    // name now holds looked at.
     case Setup::SecondName:
-        return {{"status", 3}, {"mayWrite", 1}, {"folderLetsGo", 2}, {"open", 1}, {"tryLock", 1}, {"statusOf", 1},
-            {"read", 2}, {"write", 1}, {"flush", 2}, {"shorten", 1}, {"close", 1}};
+        return kLook + kLock + kCompare + Calls{{"read", 2}, {"write", 1}, {"flush", 2}, {"shorten", 1}, {"status", 1}};
     }
     return {};
 }
 
 // A call the system may carry out and then report interrupted. Not read nor
-// write, which report EINTR only when nothing was transferred; not a rename,
-// whose outcome the save looks at by its own rule.
+// write, which report EINTR only when nothing was transferred.
 bool mayBeCarriedOutThenInterrupted(const QString& kind)
 {
-    return kind != QLatin1String("read") && kind != QLatin1String("write") && kind != QLatin1String("replace");
+    return kind != QLatin1String("read") && kind != QLatin1String("write");
 }
 #endif
 

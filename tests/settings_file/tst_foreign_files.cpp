@@ -417,7 +417,7 @@ void ForeignFilesTest::changedWhileOpen_data()
     const QString sameLength = QStringLiteral("printf X | dd of=UserCfg.txt conv=notrunc status=none");
     const QString streamEditor = QStringLiteral("sed -i '1s/^/# /' UserCfg.txt");
     const QString download = QStringLiteral("printf 'downloaded\\n' > .sync-part && mv .sync-part UserCfg.txt");
-    for (const QString found : {QStringLiteral("our file"), QStringLiteral("another program's file")}) {
+    for (const QString& found : {QStringLiteral("our file"), QStringLiteral("another program's file")}) {
         const QByteArray f = found.toUtf8();
         QTest::addRow("%s, rewritten in place", f.constData()) << found << inPlace << QByteArray("edited by hand\n") << -1;
         QTest::addRow("%s, one byte changed in place", f.constData()) << found << sameLength << QByteArray("X") << 1;
