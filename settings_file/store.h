@@ -33,6 +33,9 @@ public:
 
     void clearLines() { lines_.clear(); }
 
+    // The file's path as given.
+    const QString& path() const { return path_; }
+
 private:
     QString path_;
     Found found_;

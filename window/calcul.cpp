@@ -17,6 +17,14 @@ std::string textOf(const TEdit* box)
     return box->text().toStdString();
 }
 
+// What an input shows: a box's text, a list's line.
+QString shownText(const QWidget* input)
+{
+    if (const auto* list = dynamic_cast<const TComboBox*>(input))
+        return list->currentText();
+    return static_cast<const TEdit*>(input)->text();
+}
+
 // Setting a box's text, even to the text it holds, repaints it and tells
 // screen readers it changed.
 void showText(TEdit* box, const QString& text)
@@ -69,5 +77,6 @@ void TBase::Calcul()
         {optics::Field::PhotositeSize, TaillePhS}, {optics::Field::PhotositeFactor, CoeffPhS},
         {optics::Field::Distance, Distance}};
     for (const auto& [field, input] : fields)
-        setAccessibleDescriptionIfChanged(input, field == outcome.faulty ? inputFaultDescription(field) : QString());
+        setAccessibleDescriptionIfChanged(
+            input, field == outcome.faulty ? inputFaultDescription(field, shownText(input)) : QString());
 }

@@ -9,11 +9,44 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSessionManager>
 
 #include <stdexcept>
+
+namespace {
+
+// The box a failed save shows: first what it means for the user, then the
+// failure as the save words it (the file, the step, the system's reason),
+// for whoever has to mend it; each button says what it does.
+struct FailedSaveBox {
+    FailedSaveBox(const QString& file, const QString& failure, QWidget* window)
+        : box(QMessageBox::Critical, QStringLiteral("Valeurs non enregistrées"),
+              QStringLiteral("Les valeurs saisies n'ont pas pu être enregistrées dans « %1 » : elles ne seront pas "
+                             "reprises au prochain lancement.")
+                  .arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath())),
+              QMessageBox::NoButton, window)
+        , goOn(box.addButton(QStringLiteral("Continuer"), QMessageBox::RejectRole))
+        , quit(box.addButton(QStringLiteral("Quitter"), QMessageBox::DestructiveRole))
+    {
+        // A path is no markup, whatever it holds.
+        box.setTextFormat(Qt::PlainText);
+        box.setInformativeText(failure);
+        // A button's tip is its description for screen readers too.
+        goOn->setToolTip(QStringLiteral("Revenir à la fenêtre, où les valeurs saisies restent"));
+        quit->setToolTip(QStringLiteral("Fermer le calculateur sans enregistrer les valeurs saisies"));
+        box.setDefaultButton(goOn);
+    }
+
+    QMessageBox box;
+    QPushButton* goOn;
+    QPushButton* quit;
+};
+
+} // namespace
 
 TBase::TBase()
 {
@@ -52,16 +85,12 @@ bool TBase::FormClose(QObject* /*Sender*/)
     try {
         EcritReglages();
     } catch (const std::exception& error) {
-        QMessageBox report(
-            QMessageBox::Critical, windowTitle(), QString::fromUtf8(error.what()), QMessageBox::NoButton, this);
-        QPushButton* goOn = report.addButton(QStringLiteral("Continuer"), QMessageBox::RejectRole);
-        report.addButton(QStringLiteral("Quitter"), QMessageBox::DestructiveRole);
-        report.setDefaultButton(goOn);
+        FailedSaveBox report(Reglages.path(), QString::fromUtf8(error.what()), this);
         // The inputs are still to be saved: no title bar of the toolkit's may
         // offer a maximise that would have the compositor end the program.
-        addOwnCaptionWhereNeeded(&report);
-        report.exec();
-        if (report.clickedButton() == goOn)
+        addOwnCaptionWhereNeeded(&report.box);
+        report.box.exec();
+        if (report.box.clickedButton() == report.goOn)
             return false;
         // Quit at once: the separator stays as it is and nothing more is done.
         QCoreApplication::exit(1);

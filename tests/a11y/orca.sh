@@ -48,7 +48,10 @@ within 300 test -s "$log" || { cat "$work/orca.out" >&2; fail "Orca did not star
 # UserCfg.txt a folder: nothing is read (the default inputs) and closing
 # fails to save, which the window says in a box.
 mkdir "$work/UserCfg.txt"
-(cd "$work" && exec env QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program") >"$work/program.log" 2>&1 &
+# The bridge's debug messages too: Qt 6.4 says there, not in its warnings,
+# that it was asked about an object it does not know.
+(cd "$work" && exec env QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
+    QT_LOGGING_RULES="qt.accessibility.atspi.debug=true" "$program") >"$work/program.log" 2>&1 &
 program_pid=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$program_pid" | head -n 1) || fail "no window"
 within 100 sh -c "xprop -id $window _NET_FRAME_EXTENTS | grep -q =" || fail "window not managed"
@@ -58,21 +61,27 @@ within 300 grep -q "SPEECH OUTPUT:" "$log" || { cat "$work/orca.out" >&2; fail "
 
 lines() { wc -l <"$log"; }
 failed=0
-# step NAME KEYS EXPECTATION...: KEYS (xdotool key names, or type:TEXT,
-# separated by blanks) pressed, then what must and must not be heard.
+# step NAME KEYS EXPECTATION...: KEYS (xdotool key names, type:TEXT, or
+# pace:TEXT typed at an ordinary pace, 0.3 s a key; separated by blanks)
+# pressed, then what must and must not be heard. After typing, Orca's log
+# must stay still for longer than the window's quiet time (one second)
+# before the step is judged: what the results became comes only then.
 step() {
-    local name="$1" keys="$2" first key
+    local name="$1" keys="$2" first key still=1
     shift 2
     first=$(lines)
+    case "$keys" in *type:* | *pace:*) still=2.5 ;; esac
     for key in $keys; do
         if [ "${key#type:}" != "$key" ]; then
             xdotool type --delay 150 "${key#type:}"
+        elif [ "${key#pace:}" != "$key" ]; then
+            xdotool type --delay 300 "${key#pace:}"
         else
             xdotool key "$key"
         fi
         sleep 0.3
     done
-    "$python" "$here/orca_heard.py" "$log" "$first" "$name" "$@" || failed=1
+    ORCA_HEARD_STILL=$still "$python" "$here/orca_heard.py" "$log" "$first" "$name" "$@" || failed=1
 }
 
 # Never heard on a move of the focus: the selection it took away. A box's
@@ -85,11 +94,7 @@ step "Format" Tab "=Format du capteur" "=24 x 36 mm [35 mm]" "${quiet[@]}"
 step "Focale" Tab "=Longueur focale de l'objectif" "=50 mm" "${quiet[@]}"
 step "Ouverture" Tab "=Ouverture sélectionnée" "=F/5,6" "${quiet[@]}"
 step "Distance" Tab "=Distance du sujet (mètres)" "=10 selected" "${quiet[@]}"
-# Orca 48 names a radio entry's group after the panel it has just named
-# (Orca 43 does not): the group's name, said once on 43, is said twice there.
-group_once="="
-[ "$(orca --version | tr -dc 0-9. | cut -d. -f1)" -lt 48 ] || group_once="+"
-step "CalculCoC" Tab "=Calculé (standard 30 µm pour le 24 x 36)" "${group_once}Cercle de confusion (mm)" "${quiet[@]}"
+step "CalculCoC" Tab "=Calculé (standard 30 µm pour le 24 x 36)" "=Cercle de confusion (mm)" "${quiet[@]}"
 step "DistMax" Tab "=Zone de netteté, à" "=30.1 m selected" "${quiet[@]}"
 step "HyperFoc" Tab "=Hyperfocale" "=14.8 m selected" "${quiet[@]}"
 step "DistMin" Tab "=Zone de netteté, de" "=5.99 m selected" "${quiet[@]}"
@@ -104,18 +109,20 @@ step "Aide" Tab "=Aide" "${quiet[@]}"
 step "ValDef" Tab "=Valeurs par défaut" "${quiet[@]}"
 step "Fermer" Tab "=Fermer" "${quiet[@]}"
 
-# The other format chosen in the list: the focus goes to its width, empty, so
-# the results go, said once; its two boxes told apart, with their unit; back
-# to 24 x 36, the results come back, said once.
+# The other format chosen in the list: the entry said once, before the focus
+# goes to its width, empty, which says it is to be filled; the results go,
+# said once; its two boxes told apart, with their unit; back to 24 x 36, the
+# results come back, said once.
 step "back to Format" Tab "=Format du capteur"
-step "choose the other format" "Down Down Down Down" "+Autre format, L (mm)" \
-    "=Calcul impossible : largeur de l'autre format invalide"
+step "choose the other format" "Down Down Down Down" "=Autre Format (mm)" "+Autre format, L (mm)" \
+    "<Autre Format (mm)<Autre format, L (mm)" "+Valeur à remplir : un nombre supérieur à zéro" \
+    "-Valeur invalide" "=Calcul impossible : largeur de l'autre format invalide"
 step "FrmV" Tab "=Autre format, H (mm)" "-Calcul impossible" "${quiet[@]}"
 step "back up to Format" "shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab" "+Format du capteur"
 step "back to 24 x 36" "Up Up Up Up" "=Calcul possible : résultats rétablis"
 # The circle of confusion typed, then the photosite: each box with its unit.
 step "to the circle" "Tab Tab Tab Tab" "=Calculé (standard 30 µm pour le 24 x 36)" \
-    "${group_once}Cercle de confusion (mm)"
+    "=Cercle de confusion (mm)"
 step "Imposé" Down "+Imposé"
 step "CConf" Tab "=Cercle de confusion imposé (mm)" "${quiet[@]}"
 step "Photosite" "shift+Tab Down" "+Photosite"
@@ -123,16 +130,39 @@ step "TaillePhS" Tab "=Taille du photosite (mm)" "${quiet[@]}"
 step "CoeffPhS" Tab "=Coefficient du photosite" "${quiet[@]}"
 step "Calculé again" "shift+Tab shift+Tab Up Up" "+Calculé (standard 30 µm pour le 24 x 36)"
 
-# An unusable distance: why, heard once, and what the box should hold; the
-# next keystroke, in the same state, adds nothing; then the recovery, once.
+# An unusable distance: why, heard once and whole once the typing pauses,
+# and what the box should hold; the next keystroke, in the same state, adds
+# nothing; then the recovery, once and whole. The key typed over the
+# selection leaves no word of it. Typed at an ordinary pace, only the state
+# after the last key is said, whole: "3" already makes the results come back,
+# "0" of "0.01" makes them go, "0" of "05" too, and back at "5".
 step "to Distance" "shift+Tab" "+Distance du sujet (mètres)"
-step "distance 0" "type:0" "=Calcul impossible : distance du sujet invalide"
+step "distance 0" "type:0" "!Calcul impossible : distance du sujet invalide" "-unselected"
 step "distance 00" "type:0" "-Calcul impossible" "-rétablis"
-step "distance described" "shift+Tab Tab" "+un nombre de mètres supérieur à la longueur focale est attendu"
-step "distance 3.7" "ctrl+a type:3.7" "=Calcul possible : résultats rétablis" "-Calcul impossible"
+step "distance described" "shift+Tab Tab" "+un nombre de mètres supérieur à la longueur focale est attendu" \
+    "-Valeur à remplir"
+step "distance 3.7" "ctrl+a pace:3.7" "!Calcul possible : résultats rétablis" "-Calcul impossible" "-unselected"
+step "distance 0.01" "ctrl+a pace:0.01" "!Calcul impossible : distance du sujet invalide" "-rétablis" \
+    "-unselected"
+step "distance 3.7 again" "ctrl+a pace:3.7" "!Calcul possible : résultats rétablis" "-Calcul impossible"
+step "distance 05" "ctrl+a pace:05" "-Calcul impossible" "-rétablis" "-unselected"
 
-# Closing with a folder in the settings file's place: the box says why.
-step "close" "alt+F4" "+Impossible d'enregistrer" "+Continuer"
+# Closing with a folder in the settings file's place: the box says first
+# what it means, in plain words, then the failure, then what each button
+# does; Continuer goes back to the window. The toolkit is then asked nothing
+# of the box that has gone.
+step "close" "alt+F4" "=Valeurs non enregistrées" "=n'ont pas pu être enregistrées dans" \
+    "<n'ont pas pu être enregistrées dans<Impossible d'enregistrer" "=Impossible d'enregistrer" \
+    "+Continuer" "=Revenir à la fenêtre, où les valeurs saisies restent"
+step "to Quitter" Tab "+Quitter" "=Fermer le calculateur sans enregistrer les valeurs saisies"
+step "back to the window" Escape "+Distance du sujet (mètres)" "-Valeurs non enregistrées"
+asked_after=$(grep -c "Could not find accessible on path" "$work/program.log" || true)
+[ "$asked_after" -eq 0 ] || {
+    grep "Could not find accessible on path" "$work/program.log" | head -n 5 >&2
+    echo "FAIL: the toolkit was asked $asked_after times about objects that had gone" >&2
+    failed=1
+}
 
-[ "$failed" -eq 0 ] || fail "not heard as it should be (Orca's log: $log)"
-echo "heard through Orca: every box told apart, every value once, a failure and its recovery once"
+[ "$failed" -eq 0 ] || fail "not heard as it should be (Orca's log: $log; the program's output: $work/program.log)"
+echo "heard through Orca: every box told apart, every value once, a failure and its recovery once and whole," \
+    "the failed-save box in plain words"
