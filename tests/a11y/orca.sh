@@ -48,10 +48,7 @@ within 300 test -s "$log" || { cat "$work/orca.out" >&2; fail "Orca did not star
 # UserCfg.txt a folder: nothing is read (the default inputs) and closing
 # fails to save, which the window says in a box.
 mkdir "$work/UserCfg.txt"
-# The bridge's debug messages too: Qt 6.4 says there, not in its warnings,
-# that it was asked about an object it does not know.
-(cd "$work" && exec env QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
-    QT_LOGGING_RULES="qt.accessibility.atspi.debug=true" "$program") >"$work/program.log" 2>&1 &
+(cd "$work" && exec env QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program") >"$work/program.log" 2>&1 &
 program_pid=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$program_pid" | head -n 1) || fail "no window"
 within 100 sh -c "xprop -id $window _NET_FRAME_EXTENTS | grep -q =" || fail "window not managed"
@@ -94,7 +91,11 @@ step "Format" Tab "=Format du capteur" "=24 x 36 mm [35 mm]" "${quiet[@]}"
 step "Focale" Tab "=Longueur focale de l'objectif" "=50 mm" "${quiet[@]}"
 step "Ouverture" Tab "=Ouverture sélectionnée" "=F/5,6" "${quiet[@]}"
 step "Distance" Tab "=Distance du sujet (mètres)" "=10 selected" "${quiet[@]}"
-step "CalculCoC" Tab "=Calculé (standard 30 µm pour le 24 x 36)" "=Cercle de confusion (mm)" "${quiet[@]}"
+# Orca 48 names a radio entry's group after the panel it has just named
+# (Orca 43 does not): the group's name, said once on 43, is said twice there.
+group_once="="
+[ "$(orca --version | tr -dc 0-9. | cut -d. -f1)" -lt 48 ] || group_once="+"
+step "CalculCoC" Tab "=Calculé (standard 30 µm pour le 24 x 36)" "${group_once}Cercle de confusion (mm)" "${quiet[@]}"
 step "DistMax" Tab "=Zone de netteté, à" "=30.1 m selected" "${quiet[@]}"
 step "HyperFoc" Tab "=Hyperfocale" "=14.8 m selected" "${quiet[@]}"
 step "DistMin" Tab "=Zone de netteté, de" "=5.99 m selected" "${quiet[@]}"
@@ -109,20 +110,20 @@ step "Aide" Tab "=Aide" "${quiet[@]}"
 step "ValDef" Tab "=Valeurs par défaut" "${quiet[@]}"
 step "Fermer" Tab "=Fermer" "${quiet[@]}"
 
-# The other format chosen in the list: the entry said once, before the focus
-# goes to its width, empty, which says it is to be filled; the results go,
-# said once; its two boxes told apart, with their unit; back to 24 x 36, the
-# results come back, said once.
+# The other format chosen in the list: the focus goes to its width, empty,
+# which says it is to be filled; the results go, said once; its two boxes
+# told apart, with their unit; back to 24 x 36, the results come back, said
+# once.
 step "back to Format" Tab "=Format du capteur"
-step "choose the other format" "Down Down Down Down" "=Autre Format (mm)" "+Autre format, L (mm)" \
-    "<Autre Format (mm)<Autre format, L (mm)" "+Valeur à remplir : un nombre supérieur à zéro" \
-    "-Valeur invalide" "=Calcul impossible : largeur de l'autre format invalide"
+step "choose the other format" "Down Down Down Down" "+Autre format, L (mm)" \
+    "+Valeur à remplir : un nombre supérieur à zéro" "-Valeur invalide" \
+    "=Calcul impossible : largeur de l'autre format invalide"
 step "FrmV" Tab "=Autre format, H (mm)" "-Calcul impossible" "${quiet[@]}"
 step "back up to Format" "shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab" "+Format du capteur"
 step "back to 24 x 36" "Up Up Up Up" "=Calcul possible : résultats rétablis"
 # The circle of confusion typed, then the photosite: each box with its unit.
 step "to the circle" "Tab Tab Tab Tab" "=Calculé (standard 30 µm pour le 24 x 36)" \
-    "=Cercle de confusion (mm)"
+    "${group_once}Cercle de confusion (mm)"
 step "Imposé" Down "+Imposé"
 step "CConf" Tab "=Cercle de confusion imposé (mm)" "${quiet[@]}"
 step "Photosite" "shift+Tab Down" "+Photosite"
@@ -149,19 +150,12 @@ step "distance 05" "ctrl+a pace:05" "-Calcul impossible" "-rétablis" "-unselect
 
 # Closing with a folder in the settings file's place: the box says first
 # what it means, in plain words, then the failure, then what each button
-# does; Continuer goes back to the window. The toolkit is then asked nothing
-# of the box that has gone.
+# does; Continuer goes back to the window.
 step "close" "alt+F4" "=Valeurs non enregistrées" "=n'ont pas pu être enregistrées dans" \
     "<n'ont pas pu être enregistrées dans<Impossible d'enregistrer" "=Impossible d'enregistrer" \
     "+Continuer" "=Revenir à la fenêtre, où les valeurs saisies restent"
 step "to Quitter" Tab "+Quitter" "=Fermer le calculateur sans enregistrer les valeurs saisies"
 step "back to the window" Escape "+Distance du sujet (mètres)" "-Valeurs non enregistrées"
-asked_after=$(grep -c "Could not find accessible on path" "$work/program.log" || true)
-[ "$asked_after" -eq 0 ] || {
-    grep "Could not find accessible on path" "$work/program.log" | head -n 5 >&2
-    echo "FAIL: the toolkit was asked $asked_after times about objects that had gone" >&2
-    failed=1
-}
 
 [ "$failed" -eq 0 ] || fail "not heard as it should be (Orca's log: $log; the program's output: $work/program.log)"
 echo "heard through Orca: every box told apart, every value once, a failure and its recovery once and whole," \

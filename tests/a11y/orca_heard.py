@@ -123,7 +123,9 @@ def main():
                                 f"before its end")
         elif kind == "<":
             before, after = phrase.split("<", 1)
-            firsts = [next((i for i, u in enumerate(utterances) if count(p, [u])), None) for p in (before, after)]
+            # Where each is first heard in the transcript, one phrase after another.
+            transcript = "\n".join(utterances)
+            firsts = [transcript.find(p) if count(p, utterances) else None for p in (before, after)]
             if None in firsts or firsts[0] >= firsts[1]:
                 failures.append(f"'{before}' not heard before '{after}'")
     for failure in failures:
