@@ -18,7 +18,7 @@ traced_program() {
 # The program first: strace killed would leave it running, untraced.
 trap 'if [ -n "$program_pid" ]; then kill -9 $(traced_program) 2>/dev/null || true; fi; cleanup' EXIT
 
-reports() { xdotool search --onlyvisible --name '^Valeurs non enregistr.es$' 2>/dev/null | wc -l; }
+reports() { xdotool search --onlyvisible --name '^Valeurs non enregistr' 2>/dev/null | wc -l; }
 box_shown() { [ "$(reports)" -ge 1 ]; }
 box_gone() { [ "$(reports)" -eq 0 ]; }
 
