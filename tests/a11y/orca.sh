@@ -48,7 +48,10 @@ within 300 test -s "$log" || { cat "$work/orca.out" >&2; fail "Orca did not star
 # UserCfg.txt a folder: nothing is read (the default inputs) and closing
 # fails to save, which the window says in a box.
 mkdir "$work/UserCfg.txt"
-(cd "$work" && exec env QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program") >"$work/program.log" 2>&1 &
+# The bridge's debug messages too: Qt 6.4 says there, not in its warnings,
+# that it was asked about an object it does not know.
+(cd "$work" && exec env QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
+    QT_LOGGING_RULES="qt.accessibility.atspi.debug=true" "$program") >"$work/program.log" 2>&1 &
 program_pid=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$program_pid" | head -n 1) || fail "no window"
 within 100 sh -c "xprop -id $window _NET_FRAME_EXTENTS | grep -q =" || fail "window not managed"
@@ -150,12 +153,21 @@ step "distance 05" "ctrl+a pace:05" "-Calcul impossible" "-rétablis" "-unselect
 
 # Closing with a folder in the settings file's place: the box says first
 # what it means, in plain words, then the failure, then what each button
-# does; Continuer goes back to the window.
+# does; Continuer goes back to the window. The toolkit is then asked nothing
+# it cannot answer about the box that closed: once Orca has spoken of the
+# next box reached, it has handled every event of the box's closing.
 step "close" "alt+F4" "=Valeurs non enregistrées" "=n'ont pas pu être enregistrées dans" \
     "<n'ont pas pu être enregistrées dans<Impossible d'enregistrer" "=Impossible d'enregistrer" \
     "+Continuer" "=Revenir à la fenêtre, où les valeurs saisies restent"
 step "to Quitter" Tab "+Quitter" "=Fermer le calculateur sans enregistrer les valeurs saisies"
 step "back to the window" Escape "+Distance du sujet (mètres)" "-Valeurs non enregistrées"
+step "after the box" Tab "=Calculé (standard 30 µm pour le 24 x 36)"
+asked_after=$(grep -c "Could not find accessible on path" "$work/program.log" || true)
+[ "$asked_after" -eq 0 ] || {
+    grep "Could not find accessible on path" "$work/program.log" | head -n 5 >&2
+    echo "FAIL: the toolkit was asked $asked_after times about objects it did not know" >&2
+    failed=1
+}
 
 [ "$failed" -eq 0 ] || fail "not heard as it should be (Orca's log: $log; the program's output: $work/program.log)"
 echo "heard through Orca: every box told apart, every value once, a failure and its recovery once and whole," \
