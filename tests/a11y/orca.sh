@@ -143,7 +143,10 @@ step "Calculé again" "shift+Tab shift+Tab Up Up" "+Calculé (standard 30 µm po
 step "to Distance" "shift+Tab" "+Distance du sujet (mètres)"
 step "distance 0" "type:0" "!Calcul impossible : distance du sujet invalide" "-unselected"
 step "distance 00" "type:0" "-Calcul impossible" "-rétablis"
-step "distance described" "shift+Tab Tab" "+un nombre de mètres supérieur à la longueur focale est attendu" \
+# Out and back, each move heard before the next: the box reached again
+# describes what it holds.
+step "away from Distance" "shift+Tab" "+Ouverture sélectionnée"
+step "distance described" Tab "+un nombre de mètres supérieur à la longueur focale est attendu" \
     "-Valeur à remplir"
 step "distance 3.7" "ctrl+a pace:3.7" "!Calcul possible : résultats rétablis" "-Calcul impossible" "-unselected"
 step "distance 0.01" "ctrl+a pace:0.01" "!Calcul impossible : distance du sujet invalide" "-rétablis" \
