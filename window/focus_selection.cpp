@@ -35,46 +35,14 @@ bool changedByTheFocus(const QAccessibleEvent* event)
     return !hasFocus || (focusTold != object && focusTold != owner);
 }
 
-// The line edit with the focus whose text changed since its selection was
-// last told.
-QPointer<QObject> typedIn;
-
-// A selection that went because the key typed replaced it: the toolkit tells
-// it after the text it changed (and the results that followed), and the
-// key's echo says what was typed.
-bool unselectedByTyping(const QAccessibleEvent* event)
-{
-    const QObject* object = event->object();
-    if (qobject_cast<const QLineEdit*>(object) == nullptr)
-        return false;
-    switch (event->type()) {
-    case QAccessible::TextInserted:
-    case QAccessible::TextRemoved:
-    case QAccessible::TextUpdated:
-        if (QApplication::focusWidget() == object || QApplication::focusWidget() == focusOwner(object))
-            typedIn = event->object();
-        return false;
-    case QAccessible::TextSelectionChanged: {
-        const bool typed = typedIn == object;
-        typedIn = nullptr;
-        const auto* selection = static_cast<const QAccessibleTextSelectionEvent*>(event);
-        return typed && selection->selectionStart() == selection->selectionEnd();
-    }
-    default:
-        return false;
-    }
-}
-
 // The toolkit passes every change to this one handler, which hands those it
 // keeps on to the platform: with no handler installed, the toolkit's own
 // update goes there.
 void tellScreenReaders(QAccessibleEvent* event)
 {
-    if (event->type() == QAccessible::Focus) {
+    if (event->type() == QAccessible::Focus)
         focusTold = event->object();
-        typedIn = nullptr;
-    }
-    if (changedByTheFocus(event) || unselectedByTyping(event))
+    if (changedByTheFocus(event))
         return;
     QAccessible::installUpdateHandler(nullptr);
     QAccessible::updateAccessibility(event);

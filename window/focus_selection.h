@@ -3,9 +3,8 @@
 // toolkit tells screen readers before it tells them of the focus, and some
 // speak it: the value twice on arriving ("10 selected", then the box), "Text
 // unselected." on leaving, or, for an empty box, that alone in place of the
-// box. A key typed over a selection makes it go too, and some say "Text
-// unselected." after the key's echo. The window keeps those changes to
-// itself; what the user does in the box is told.
+// box. The window keeps those changes to itself; what the user does in the
+// box is told.
 #pragma once
 
 // Installs, once for the program, the filter on what the toolkit tells

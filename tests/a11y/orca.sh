@@ -87,6 +87,13 @@ step() {
 # Never heard on a move of the focus: the selection it took away. A box's
 # value is heard whole and once, as the focus selects it: "VALUE selected".
 quiet=(-unselected)
+orca_major=$(orca --version | tr -dc 0-9. | cut -d. -f1)
+# Nor after a key typed over that selection, where Orca 43 says nothing of
+# it. Orca 48 says "Text unselected." there, whatever the window tells it:
+# when it handles the key's text change or caret move it finds the selection
+# it kept from the focus gone, and the key was no selecting one.
+typed_quiet=(-unselected)
+[ "$orca_major" -lt 48 ] || typed_quiet=()
 
 # What the window said as it opened, from the start of the log.
 "$python" "$here/orca_heard.py" "$log" 0 "window" "+Profondeur de champ." "=Fermer" || failed=1
@@ -96,8 +103,12 @@ step "Ouverture" Tab "=Ouverture sélectionnée" "=F/5,6" "${quiet[@]}"
 step "Distance" Tab "=Distance du sujet (mètres)" "=10 selected" "${quiet[@]}"
 # Orca 48 names a radio entry's group after the panel it has just named
 # (Orca 43 does not): the group's name, said once on 43, is said twice there.
+# Orca 48 takes the group's name from the panel around the entry, and says
+# the panel as the focus enters it; a group that is no panel (a filler) is
+# said once there, but not at all by Orca 43, which names a group only by
+# the entry's label, and a label is said again as the entry's own.
 group_once="="
-[ "$(orca --version | tr -dc 0-9. | cut -d. -f1)" -lt 48 ] || group_once="+"
+[ "$orca_major" -lt 48 ] || group_once="+"
 step "CalculCoC" Tab "=Calculé (standard 30 µm pour le 24 x 36)" "${group_once}Cercle de confusion (mm)" "${quiet[@]}"
 step "DistMax" Tab "=Zone de netteté, à" "=30.1 m selected" "${quiet[@]}"
 step "HyperFoc" Tab "=Hyperfocale" "=14.8 m selected" "${quiet[@]}"
@@ -137,22 +148,22 @@ step "Calculé again" "shift+Tab shift+Tab Up Up" "+Calculé (standard 30 µm po
 # An unusable distance: why, heard once and whole once the typing pauses,
 # and what the box should hold; the next keystroke, in the same state, adds
 # nothing; then the recovery, once and whole. The key typed over the
-# selection leaves no word of it. Typed at an ordinary pace, only the state
+# selection leaves no word of it (typed_quiet). Typed at an ordinary pace, only the state
 # after the last key is said, whole: "3" already makes the results come back,
 # "0" of "0.01" makes them go, "0" of "05" too, and back at "5".
 step "to Distance" "shift+Tab" "+Distance du sujet (mètres)"
-step "distance 0" "type:0" "!Calcul impossible : distance du sujet invalide" "-unselected"
+step "distance 0" "type:0" "!Calcul impossible : distance du sujet invalide" "${typed_quiet[@]}"
 step "distance 00" "type:0" "-Calcul impossible" "-rétablis"
 # Out and back, each move heard before the next: the box reached again
 # describes what it holds.
 step "away from Distance" "shift+Tab" "+Ouverture sélectionnée"
 step "distance described" Tab "+un nombre de mètres supérieur à la longueur focale est attendu" \
     "-Valeur à remplir"
-step "distance 3.7" "ctrl+a pace:3.7" "!Calcul possible : résultats rétablis" "-Calcul impossible" "-unselected"
+step "distance 3.7" "ctrl+a pace:3.7" "!Calcul possible : résultats rétablis" "-Calcul impossible" "${typed_quiet[@]}"
 step "distance 0.01" "ctrl+a pace:0.01" "!Calcul impossible : distance du sujet invalide" "-rétablis" \
-    "-unselected"
+    "${typed_quiet[@]}"
 step "distance 3.7 again" "ctrl+a pace:3.7" "!Calcul possible : résultats rétablis" "-Calcul impossible"
-step "distance 05" "ctrl+a pace:05" "-Calcul impossible" "-rétablis" "-unselected"
+step "distance 05" "ctrl+a pace:05" "-Calcul impossible" "-rétablis" "${typed_quiet[@]}"
 
 # Closing with a folder in the settings file's place: the box says first
 # what it means, in plain words, then the failure, then what each button
