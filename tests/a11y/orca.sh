@@ -103,10 +103,10 @@ step "Ouverture" Tab "=Ouverture sélectionnée" "=F/5,6" "${quiet[@]}"
 step "Distance" Tab "=Distance du sujet (mètres)" "=10 selected" "${quiet[@]}"
 # Orca 48 names a radio entry's group after the panel it has just named
 # (Orca 43 does not): the group's name, said once on 43, is said twice there.
-# Orca 48 takes the group's name from the panel around the entry, and says
-# the panel as the focus enters it; a group that is no panel (a filler) is
-# said once there, but not at all by Orca 43, which names a group only by
-# the entry's label, and a label is said again as the entry's own.
+# Orca 48 takes the group's name from the entry's label, else from the
+# panel around it, which it has said already as the focus entered it; Orca
+# 43 names a group only by the entry's label, which Orca 48 would say once
+# more as part of the entry's own name.
 group_once="="
 [ "$orca_major" -lt 48 ] || group_once="+"
 step "CalculCoC" Tab "=Calculé (standard 30 µm pour le 24 x 36)" "${group_once}Cercle de confusion (mm)" "${quiet[@]}"
@@ -127,7 +127,11 @@ step "Fermer" Tab "=Fermer" "${quiet[@]}"
 # The other format chosen in the list: the focus goes to its width, empty,
 # which says it is to be filled; the results go, said once; its two boxes
 # told apart, with their unit; back to 24 x 36, the results come back, said
-# once.
+# once. The entry chosen is not checked: the focus leaves the list as the
+# entry is chosen, before Orca gets to the list's change. Orca 43 then finds
+# the list without the focus and says nothing of it; Orca 48 handles the
+# focus first and says the entry after the box, twice (the list's text, then
+# its cursor).
 step "back to Format" Tab "=Format du capteur"
 step "choose the other format" "Down Down Down Down" "+Autre format, L (mm)" \
     "+Valeur à remplir : un nombre supérieur à zéro" "-Valeur invalide" \
