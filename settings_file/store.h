@@ -31,6 +31,9 @@ public:
     // SaveFailure when the file does not hold them.
     void save(const Values& values);
 
+    // The file's path as given.
+    const QString& path() const { return path_; }
+
 private:
     QString path_;
     QString startFolder_;

@@ -3,13 +3,16 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 
 namespace {
 
-// The window's dynamic property that holds what was last announced.
+// The window's dynamic properties: what was last announced, and the state of
+// the results since the last change.
 constexpr char kAnnouncedProperty[] = "profchampAnnounced";
+constexpr char kCurrentProperty[] = "profchampCurrent";
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 // The object name of the window's notification, the child that speaks.
@@ -68,11 +71,38 @@ QAccessibleInterface* notificationInterface(QObject* object)
     return nullptr;
 }
 
+namespace {
+
+// Once the quiet time is over: the state then, unless it is the one last said.
+void announceCurrent(QWidget* window)
+{
+    const QString current = window->property(kCurrentProperty).toString();
+    if (window->property(kAnnouncedProperty).toString() == current)
+        return;
+    window->setProperty(kAnnouncedProperty, current);
+    tell(window, current.isEmpty() ? kResultsBack : current);
+}
+
+} // namespace
+
 void announceResults(QWidget* window, const QString& failure)
 {
-    const QVariant announced = window->property(kAnnouncedProperty);
-    window->setProperty(kAnnouncedProperty, failure);
-    if (!announced.isValid() || announced.toString() == failure)
+    window->setProperty(kCurrentProperty, failure);
+    if (!window->property(kAnnouncedProperty).isValid()) {
+        window->setProperty(kAnnouncedProperty, failure);
         return;
-    tell(window, failure.isEmpty() ? kResultsBack : failure);
+    }
+    // The window's one timer: a screen reader stops speaking at every key, so
+    // a state said as it comes would be cut by the next key's echo, and one
+    // that lasts a keystroke would be said for nothing. Every change starts
+    // the quiet time again.
+    auto* quiet = window->findChild<QTimer*>(QString::fromLatin1(kQuietTimeName));
+    if (quiet == nullptr) {
+        quiet = new QTimer(window);
+        quiet->setObjectName(QString::fromLatin1(kQuietTimeName));
+        quiet->setSingleShot(true);
+        quiet->setInterval(kQuietTime);
+        QObject::connect(quiet, &QTimer::timeout, window, [window] { announceCurrent(window); });
+    }
+    quiet->start();
 }

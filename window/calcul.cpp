@@ -17,6 +17,14 @@
 
 namespace {
 
+// What an input shows: a box's text, a list's line.
+QString shownText(const QWidget* input)
+{
+    if (const auto* list = dynamic_cast<const TComboBox*>(input))
+        return list->currentText();
+    return static_cast<const TEdit*>(input)->text();
+}
+
 // Setting a box's text, even to the text it holds, repaints it and tells
 // screen readers it changed.
 void showText(TEdit* box, const QString& text)
@@ -104,5 +112,6 @@ void TBase::Calcul()
     announceResults(this, anyEmptied ? failure : QString());
     // The input at fault says what it should hold, the others say nothing.
     for (const auto& [field, input] : faultableControls(*this))
-        setAccessibleDescriptionIfChanged(input, field == outcome.faulty ? inputFaultDescription(field) : QString());
+        setAccessibleDescriptionIfChanged(
+            input, field == outcome.faulty ? inputFaultDescription(field, shownText(input)) : QString());
 }

@@ -40,24 +40,31 @@ QString failureDescription(optics::Field faulty)
     return QStringLiteral("Calcul impossible : %1 invalide").arg(QString::fromUtf8(input));
 }
 
-QString inputFaultDescription(optics::Field faulty)
+QString inputFaultDescription(optics::Field faulty, const QString& shown)
 {
+    const char* expected = nullptr;
     switch (faulty) {
     case optics::Field::None:
-        break;
+        return QString();
     case optics::Field::Format:
     case optics::Field::Focal:
     case optics::Field::Aperture:
-        return QStringLiteral("Valeur invalide : choisir une entrée de la liste");
+        expected = "choisir une entrée de la liste";
+        break;
     case optics::Field::TypedFocal:
     case optics::Field::TypedWidth:
     case optics::Field::TypedHeight:
     case optics::Field::ImposedCircle:
     case optics::Field::PhotositeSize:
     case optics::Field::PhotositeFactor:
-        return QStringLiteral("Valeur invalide : un nombre supérieur à zéro est attendu");
+        expected = "un nombre supérieur à zéro est attendu";
+        break;
     case optics::Field::Distance:
-        return QStringLiteral("Valeur invalide : un nombre de mètres supérieur à la longueur focale est attendu");
+        expected = "un nombre de mètres supérieur à la longueur focale est attendu";
+        break;
     }
-    return QString();
+    if (expected == nullptr)
+        return QString();
+    const QString state = shown.trimmed().isEmpty() ? QStringLiteral("Valeur à remplir") : QStringLiteral("Valeur invalide");
+    return QStringLiteral("%1 : %2").arg(state, QString::fromUtf8(expected));
 }

@@ -10,5 +10,6 @@
 
 QString failureDescription(optics::Field faulty);
 
-// What the input at fault should hold.
-QString inputFaultDescription(optics::Field faulty);
+// What the input at fault should hold, given what it shows: one left empty
+// says it is to be filled, not that its value is invalid.
+QString inputFaultDescription(optics::Field faulty, const QString& shown);

@@ -9,11 +9,47 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSessionManager>
 
 #include <stdexcept>
+
+namespace {
+
+// The box a failed save shows: first what it means for the user, then the
+// failure as the save words it (the file, the step, the system's reason),
+// for whoever has to mend it; each button says what it does. It is made
+// once and kept, hidden, as long as the window: closing it tells screen
+// readers that it went (its window deactivated, its state changed), and they
+// ask after it later, at their own pace; a box destroyed as it closed would
+// leave each of those questions unanswered.
+constexpr char kFailedSaveBoxName[] = "failedSaveBox";
+
+QMessageBox* failedSaveBox(QWidget* window)
+{
+    if (auto* box = window->findChild<QMessageBox*>(kFailedSaveBoxName, Qt::FindDirectChildrenOnly))
+        return box;
+    auto* box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Valeurs non enregistrées"), QString(),
+        QMessageBox::NoButton, window);
+    box->setObjectName(kFailedSaveBoxName);
+    // A path is no markup, whatever it holds.
+    box->setTextFormat(Qt::PlainText);
+    QPushButton* goOn = box->addButton(QStringLiteral("Continuer"), QMessageBox::RejectRole);
+    QPushButton* quit = box->addButton(QStringLiteral("Quitter"), QMessageBox::DestructiveRole);
+    // A button's tip is its description for screen readers too.
+    goOn->setToolTip(QStringLiteral("Revenir à la fenêtre, où les valeurs saisies restent"));
+    quit->setToolTip(QStringLiteral("Fermer le calculateur sans enregistrer les valeurs saisies"));
+    box->setDefaultButton(goOn);
+    // The inputs are still to be saved: no title bar of the toolkit's may
+    // offer a maximise that would have the compositor end the program.
+    addOwnCaptionWhereNeeded(box);
+    return box;
+}
+
+} // namespace
 
 TBase::TBase()
 {
@@ -48,16 +84,13 @@ bool TBase::FormClose(QObject* /*Sender*/)
     try {
         EcritReglages();
     } catch (const std::exception& error) {
-        QMessageBox report(
-            QMessageBox::Critical, windowTitle(), QString::fromUtf8(error.what()), QMessageBox::NoButton, this);
-        QPushButton* goOn = report.addButton(QStringLiteral("Continuer"), QMessageBox::RejectRole);
-        report.addButton(QStringLiteral("Quitter"), QMessageBox::DestructiveRole);
-        report.setDefaultButton(goOn);
-        // The inputs are still to be saved: no title bar of the toolkit's may
-        // offer a maximise that would have the compositor end the program.
-        addOwnCaptionWhereNeeded(&report);
-        report.exec();
-        if (report.clickedButton() == goOn)
+        QMessageBox* box = failedSaveBox(this);
+        box->setText(QStringLiteral("Les valeurs saisies n'ont pas pu être enregistrées dans « %1 » : elles ne seront "
+                                    "pas reprises au prochain lancement.")
+                         .arg(QDir::toNativeSeparators(QFileInfo(Reglages.path()).absoluteFilePath())));
+        box->setInformativeText(QString::fromUtf8(error.what()));
+        box->exec();
+        if (box->buttonRole(box->clickedButton()) == QMessageBox::RejectRole)
             return false;
         // Quit at once: the separator stays as it is and nothing more is done.
         QCoreApplication::exit(1);

@@ -2,7 +2,7 @@
 # that run the real program `program` under strace on their own X server:
 # skips without strace, makes $work/runtime, starts the program in a folder
 # holding $work/found with its window focused, clicks Fermer and looks for
-# the report box (a window with the window's title `title`).
+# the report box (a window titled "Valeurs non enregistrées").
 
 command -v strace >/dev/null || { echo "SKIP: strace is not installed"; exit 77; }
 mkdir -m 700 "$work/runtime"
@@ -18,10 +18,9 @@ traced_program() {
 # The program first: strace killed would leave it running, untraced.
 trap 'if [ -n "$program_pid" ]; then kill -9 $(traced_program) 2>/dev/null || true; fi; cleanup' EXIT
 
-windows() { xdotool search --onlyvisible --name "^${title//./\\.}\$" 2>/dev/null | wc -l; }
-# The report box has the window's title.
-box_shown() { [ "$(windows)" -ge 2 ]; }
-box_gone() { [ "$(windows)" -eq 1 ]; }
+reports() { xdotool search --onlyvisible --name '^Valeurs non enregistr' 2>/dev/null | wc -l; }
+box_shown() { [ "$(reports)" -ge 1 ]; }
+box_gone() { [ "$(reports)" -eq 0 ]; }
 
 # start_traced CASE STRACE-OPTION...: the program in $work/CASE (`folder`)
 # holding the found file, under strace with the given options writing

@@ -16,9 +16,14 @@ void answerNextReport(Report& report, const QString& answer)
         poll->stop();
         poll->deleteLater();
         report.seen = true;
+        report.title = box->windowTitle();
         report.text = box->text();
-        for (QAbstractButton* button : box->buttons())
+        if (!box->informativeText().isEmpty())
+            report.text += QLatin1Char('\n') + box->informativeText();
+        for (QAbstractButton* button : box->buttons()) {
             report.buttons << button->text();
+            report.buttonTips << button->toolTip();
+        }
         for (QAbstractButton* button : box->buttons())
             if (button->text() == answer)
                 button->click();

@@ -7,8 +7,12 @@
 // What the next modal message box said, once answered with one of its buttons.
 struct Report {
     bool seen = false;
+    QString title;
+    // The box's text, then its informative text, a line apart.
     QString text;
     QStringList buttons;
+    // Each button's tip, in the buttons' order.
+    QStringList buttonTips;
 };
 
 // Watches for the next modal message box, from the event loop that the box

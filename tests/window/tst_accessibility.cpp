@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 #include <vector>
 
@@ -80,6 +81,7 @@ void enter(TBase& w, const QString& assignment)
 
 const QString kNote = QStringLiteral("plan net le plus proche pour une mise au point à l'infini.");
 const QString kAboveZero = QStringLiteral("Valeur invalide : un nombre supérieur à zéro est attendu");
+const QString kAboveZeroToFill = QStringLiteral("Valeur à remplir : un nombre supérieur à zéro est attendu");
 const QString kBeyondFocal =
     QStringLiteral("Valeur invalide : un nombre de mètres supérieur à la longueur focale est attendu");
 const QString kChooseEntry = QStringLiteral("Valeur invalide : choisir une entrée de la liste");
@@ -209,7 +211,13 @@ void AccessibilityTest::failedBoxSaysWhyAndMarksTheInputAtFault_data()
     row("other focal zero", {"Focale=#21", "FocDiff=0"}, {"FocDiff=50"}, all,
         "Calcul impossible : autre focale invalide", "FocDiff", kAboveZero);
     row("other format's height empty", {"Format=#12", "FrmH=36", "FrmV="}, {"FrmV=24"}, all,
+        "Calcul impossible : hauteur de l'autre format invalide", "FrmV", kAboveZeroToFill);
+    row("other format's height blank", {"Format=#12", "FrmH=36", "FrmV= "}, {"FrmV=24"}, all,
+        "Calcul impossible : hauteur de l'autre format invalide", "FrmV", kAboveZeroToFill);
+    row("other format's height zero", {"Format=#12", "FrmH=36", "FrmV=0"}, {"FrmV=24"}, all,
         "Calcul impossible : hauteur de l'autre format invalide", "FrmV", kAboveZero);
+    row("distance empty", {"Distance="}, {"Distance=10"}, zoneB, "Calcul impossible : distance du sujet invalide",
+        "Distance", QStringLiteral("Valeur à remplir : un nombre de mètres supérieur à la longueur focale est attendu"));
     row("aperture typed, no entry", {"Ouverture=F/3"}, {"Ouverture=#5"},
         {"Gr", "ChObjH", "ChObjV", "DistMin", "DistMax", "Profchamp", "HyperFoc"},
         "Calcul impossible : ouverture invalide", "Ouverture", kChooseEntry);
@@ -341,9 +349,18 @@ void AccessibilityTest::emptiedAndBackSaidOncePerChange()
         }
     } watch;
     watch.said = &said;
-    // Each step types into Distance and says what is heard since the last.
-    const auto type = [&](const QString& text, const QStringList& heard) {
-        w.Distance->setText(text);
+    // Each step types its texts into Distance in turn, the event loop running
+    // between two keys as when typing, then waits for the quiet time to be
+    // over and says what is heard since the last step.
+    const auto type = [&](const QStringList& texts, const QStringList& heard) {
+        for (const QString& text : texts) {
+            w.Distance->setText(text);
+            QCoreApplication::processEvents();
+        }
+        auto* quiet = w.findChild<QTimer*>(QStringLiteral("profchampQuietTime"));
+        QVERIFY(quiet != nullptr);
+        QVERIFY(quiet->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(!quiet->isActive(), 10000);
         if (auto* notification = w.findChild<QWidget*>(QStringLiteral("profchampNotification"))) {
             notification->installEventFilter(&watch); // once: a filter is installed once
             QCOMPARE(accessible(notification)->role(), QAccessible::Notification);
@@ -352,18 +369,24 @@ void AccessibilityTest::emptiedAndBackSaidOncePerChange()
         QCOMPARE(said, heard);
         said.clear();
     };
-    type(QStringLiteral("0"), {}); // the first one is shown as it is made
+    // Nothing is said as the keys come: only the state once they pause.
+    w.Distance->setText(QStringLiteral("0"));
+    QVERIFY(w.findChild<QWidget*>(QStringLiteral("profchampNotification")) == nullptr);
+    type({QStringLiteral("00")}, {}); // the first one is shown as it is made
     QCOMPARE(accessible(w.findChild<QWidget*>(QStringLiteral("profchampNotification")))->text(QAccessible::Name),
         QStringLiteral("Calcul impossible : distance du sujet invalide"));
-    type(QStringLiteral("00"), {});
-    type(QStringLiteral("dix"), {});
-    type(QStringLiteral("3.7"), {QStringLiteral("Calcul possible : résultats rétablis")});
-    type(QStringLiteral("3.75"), {});
+    type({QStringLiteral("dix")}, {});
+    // "3" brings the results back already: said once, at the end.
+    type({QStringLiteral("3"), QStringLiteral("3."), QStringLiteral("3.7")},
+        {QStringLiteral("Calcul possible : résultats rétablis")});
+    type({QStringLiteral("3.75")}, {});
+    // Gone and back while typing: nothing said.
+    type({QStringLiteral("0"), QStringLiteral("05")}, {});
     // Another reason is said; the distance, unusable too, changes nothing then.
     w.CalculCoC->setItemIndex(1);
     w.CalculCoCClick(w.CalculCoC);
-    type(QStringLiteral("3.8"), {QStringLiteral("Calcul impossible : cercle de confusion imposé invalide")});
-    type(QStringLiteral("0"), {});
+    type({QStringLiteral("3.8")}, {QStringLiteral("Calcul impossible : cercle de confusion imposé invalide")});
+    type({QStringLiteral("0")}, {});
 #endif
 }
 

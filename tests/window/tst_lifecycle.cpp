@@ -10,6 +10,7 @@
 
 #include "numbers/numbers.h"
 
+#include <QDir>
 #include <QTest>
 
 #include <clocale>
@@ -71,10 +72,20 @@ void LifecycleTest::failedWriteGoOnKeepsTheWindowWithPoints()
     answerNextReport(report, QStringLiteral("Continuer"));
     QVERIFY(!w.close());
     QVERIFY(report.seen);
-    QCOMPARE(report.text, QStringLiteral("Impossible d'écrire UserCfg.txt : disque plein"));
+    // What it means for the user, in the box's own words and title, then the
+    // failure word for word; each button says what it does.
+    QCOMPARE(report.title, QStringLiteral("Valeurs non enregistrées"));
+    const QString file = QDir::toNativeSeparators(QDir::current().absoluteFilePath(QStringLiteral("UserCfg.txt")));
+    QCOMPARE(report.text,
+        QStringLiteral("Les valeurs saisies n'ont pas pu être enregistrées dans « %1 » : elles ne seront pas "
+                       "reprises au prochain lancement.\nImpossible d'écrire UserCfg.txt : disque plein")
+            .arg(file));
     QCOMPARE(report.buttons.size(), 2);
-    QVERIFY(report.buttons.contains(QStringLiteral("Continuer")));
-    QVERIFY(report.buttons.contains(QStringLiteral("Quitter")));
+    const qsizetype goOn = report.buttons.indexOf(QStringLiteral("Continuer"));
+    const qsizetype quit = report.buttons.indexOf(QStringLiteral("Quitter"));
+    QVERIFY(goOn >= 0 && quit >= 0);
+    QCOMPARE(report.buttonTips[goOn], QStringLiteral("Revenir à la fenêtre, où les valeurs saisies restent"));
+    QCOMPARE(report.buttonTips[quit], QStringLiteral("Fermer le calculateur sans enregistrer les valeurs saisies"));
 
     // Still open, still reading and showing points.
     QVERIFY(w.isVisible());
