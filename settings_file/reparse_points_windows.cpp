@@ -1,6 +1,5 @@
 #include "settings_file/reparse_points_windows.h"
 
-#include <QDir>
 
 #include <cstring>
 #include <vector>
@@ -67,7 +66,8 @@ DWORD targetOf(const void* data, DWORD size, QString& target)
                 path = QStringLiteral("\\\\?\\") + path;
         }
     }
-    target = QDir::fromNativeSeparators(path);
+    // Not QDir::fromNativeSeparators, which drops a leading "\\?\".
+    target = path.replace(u'\\', u'/');
     return ERROR_SUCCESS;
 }
 

@@ -260,15 +260,17 @@ public:
     {
         return answer("list", [&] { return real().list(folder, found); });
     }
-    // As Windows sorts ReplaceFileW's errors, given a backup name.
+    // The platform's own reading of every error, so that its sorting is
+    // what the cases try; elsewhere ReplaceFileW's errors, given a backup
+    // name, read as Windows sorts them.
     ErrorKind kindOf(Error e) override
     {
+#if !defined(_WIN32)
         if (e == kUnableToRemoveReplaced || e == kUnableToMoveReplacement)
             return ErrorKind::Busy;
         if (e == kUnableToMoveReplacement2)
             return ErrorKind::Displaced;
-        if (e == kLockHeld || e == kHeld)
-            return ErrorKind::Busy;
+#endif
         return real().kindOf(e);
     }
     bool keepsNoPermissions(Error e) override { return real().keepsNoPermissions(e); }

@@ -94,6 +94,7 @@ QString textOf(const QWidget* control)
     return {};
 }
 
+#ifndef Q_OS_WIN
 // Two drawings of the same picture: the same, but for the smoothing of its
 // edges, which differs from one version of the toolkit to the next (Qt 6.8
 // against the 6.4 the pictures were drawn with: up to 31 of 255 on a few edge
@@ -118,6 +119,7 @@ bool alike(const QImage& a, const QImage& b)
         }
     return total <= 4L * x.width() * x.height(); // at most 1 on average
 }
+#endif
 
 // The keyboard focus as drawn: the pixels that the focus changes by at least
 // 3:1 (so that it shows at all), and the least contrast between one of them

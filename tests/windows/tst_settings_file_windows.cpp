@@ -229,10 +229,11 @@ private slots:
     void keepsABackupByteForByte()
     {
         const QByteArray odd("ligne\rsans\0fin\n\xff", 16);
-        // Another instance has written its settings since this one read odd.
-        writeFile(file_, kOld);
-        writeFile(file_ + ".bak", kOld);
-        settings_file::Found found{settings_file::Found::State::Read, odd, false};
+        // Another program has written odd since this one read its file; an
+        // older backup is there.
+        writeFile(file_, odd);
+        writeFile(file_ + ".bak", "older backup");
+        settings_file::Found found{settings_file::Found::State::Read, kOld, false};
         QVERIFY(!settings_file::save(file_, kNew, found));
         QCOMPARE(contentOf(file_ + ".bak"), odd);
         QCOMPARE(contentOf(file_), kNew);
