@@ -8,9 +8,12 @@
 // the session's end, Quitter ends the program and lets the session end.
 #include "window/base.h"
 
+#include <QMessageBox>
 #include <QSessionManager>
 #include <QString>
 
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <stdexcept>
 
@@ -54,6 +57,15 @@ void TBase::sessionEnds(QSessionManager& manager)
     // session ends, unless told the user is to be asked.
     manager.allowsInteraction();
     // The closing sequence tries the save once more and, failing, shows the box.
-    if (!FormClose(this))
+    if (!FormClose(this)) {
         manager.cancel();
+        return;
+    }
+    // Quitter asks for status 1, which the toolkit's own quit at the session's
+    // end would replace with 0: the program ends now, as Quitter says.
+    const auto* box = findChild<QMessageBox*>(QStringLiteral("failedSaveBox"));
+    if (box && box->clickedButton() && box->buttonRole(box->clickedButton()) == QMessageBox::DestructiveRole) {
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
 }

@@ -55,12 +55,13 @@ log_off() {
 logged_off() { [ -s "$work/logoff.status" ]; }
 # wineboot's status: 0 when the session ended, 1 when a program refused.
 logoff_status() { cat "$work/logoff.status"; }
-# The failed-save box: another window of the program's title. wineboot puts
+# The failed-save box: a window titled "Valeurs non enregistrées" (matched
+# by its start, as tests/lib/traced_window.sh does). wineboot puts
 # up a window of its own when a program keeps it waiting (a few seconds):
 # the box is made active once that one is there, and the keys go to it.
 box=""
 await_box() {
-    local named="^${title//./\\.}\$"
+    local named='^Valeurs non enregistr'
     within 300 sh -c "xdotool search --onlyvisible --name '$named' | grep -vxq '$window'" ||
         fail "no failed-save box while the session ends"
     box="$(xdotool search --onlyvisible --name "$named" | grep -vx "$window" | head -n 1)"
