@@ -4,10 +4,9 @@
 # (backupcopy=no), sed -i, and a sync client renaming the file it downloaded
 # over it; on a file restored in full at start and on one that was not. At
 # close the new inputs are in UserCfg.txt and what the other program wrote is
-# kept in UserCfg.txt.bak, status 0.
-# A read lease (F_SETLEASE, as a file-sharing server takes for a client)
-# held by another process that lets go when the kernel asks it: the close
-# saves, status 0, within the bound a lock is waited for.
+# kept in UserCfg.txt.bak, status 0. (A lease another process holds on the
+# file is tried by settings_file.tst_foreign_files, with tests/settings_file/
+# hold_lease.cpp as the holder.)
 #
 # usage: other_programs.py PROFCHAMP
 import os
@@ -16,7 +15,6 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
 
 # Nothing compiled is left in the source tree.
 sys.dont_write_bytecode = True
@@ -115,59 +113,6 @@ def written_meanwhile(program, root, writer, found):
     return title, problems
 
 
-# Takes a read lease on the file, says so, and on the kernel's signal that
-# another open wants it, lets go; then waits for its standard input to close.
-LEASE_HOLDER = r"""
-import fcntl, os, signal, sys
-descriptor = os.open(sys.argv[1], os.O_RDONLY)
-def let_go(number, frame):
-    fcntl.fcntl(descriptor, fcntl.F_SETLEASE, fcntl.F_UNLCK)
-    print("let go", flush=True)
-signal.signal(signal.SIGIO, let_go)
-fcntl.fcntl(descriptor, fcntl.F_SETLEASE, fcntl.F_RDLCK)
-print("held", flush=True)
-sys.stdin.read()
-"""
-# The lock wait's bound (3 s) and the start and end around it.
-LEASE_BOUND = 10.0
-
-
-def read_lease(program, root, hard_linked):
-    title = "a read lease let go when asked, " + ("a second hard link" if hard_linked else "replaced whole")
-    case, folder = new_folder(root, RESTORED)
-    path = os.path.join(folder, SETTINGS)
-    if hard_linked:
-        os.link(path, os.path.join(folder, "UserCfg-lien.txt"))
-    run = program.start_read(folder, os.path.join(case, "stderr"))
-    if run is None:
-        return title, ["did not start"]
-    holder = subprocess.Popen([sys.executable, "-c", LEASE_HOLDER, path], stdin=subprocess.PIPE,
-                              stdout=subprocess.PIPE, text=True)
-    try:
-        if holder.stdout.readline().strip() != "held":
-            run.signal(signal.SIGTERM)
-            run.finish()
-            print(f"skipped {title}: no lease can be taken here")
-            return None
-        started = time.monotonic()
-        run.signal(signal.SIGTERM)
-        status, stderr = run.finish(LEASE_BOUND + 2)
-        took = run.ended - started
-    finally:
-        holder.stdin.close()
-        asked = "let go" in holder.stdout.read()
-        holder.wait()
-    held = read_or_none(path)
-    problems = report_problems(status, stderr, held == crlf(RESTORED))
-    if held != crlf(RESTORED):
-        problems.append(f"not saved although the lease was let go: {SETTINGS} holds {describe(held)}")
-    if took > LEASE_BOUND:
-        problems.append(f"took {took:.1f} s (bound {LEASE_BOUND:.0f} s)")
-    if not asked and held == crlf(RESTORED):
-        problems.append("set-up: the save never broke the lease")
-    return f"{title} ({took:.1f} s)", problems
-
-
 def main():
     if len(sys.argv) != 2:
         raise SystemExit("usage: other_programs.py PROFCHAMP")
@@ -178,7 +123,6 @@ def main():
     program = Program(sys.argv[1])
     root = tempfile.mkdtemp(prefix="profchamp-others-")
     cases = [(written_meanwhile, writer, found) for writer in WRITERS for found in FOUND]
-    cases += [(read_lease, linked) for linked in (False, True)]
     return run_cases("other programs", program, root, cases, lambda case: case[0](program, root, *case[1:]))
 
 
