@@ -435,6 +435,14 @@ const std::vector<std::pair<const char*, Setup>> kSetups{{"new file", Setup::New
     {"foreign file read", Setup::ForeignRead}, {"foreign file unread", Setup::ForeignUnread},
     {"second name", Setup::SecondName}};
 
+// A `_data()` table of one row for each way the file may be found.
+void addRowPerSetup()
+{
+    QTest::addColumn<int>("setup");
+    for (const auto& [setupName, setup] : kSetups)
+        QTest::newRow(setupName) << int(setup);
+}
+
 // How many calls of each kind a save makes from `setup` when nothing fails.
 QMap<QString, int> callsOfASave(Setup setup)
 {
@@ -928,9 +936,7 @@ private slots:
 
     void volumeWithoutSecurity_data()
     {
-        QTest::addColumn<int>("setup");
-        for (const auto& [setupName, setup] : kSetups)
-            QTest::newRow(setupName) << int(setup);
+        addRowPerSetup();
     }
 
     // A volume that keeps no security (FAT32 or exFAT; a POSIX file system
@@ -1197,9 +1203,7 @@ private slots:
     // The calls stated above are the calls a save makes: none untried below.
     void soundSaveMakesTheStatedCalls_data()
     {
-        QTest::addColumn<int>("setup");
-        for (const auto& [setupName, setup] : kSetups)
-            QTest::newRow(setupName) << int(setup);
+        addRowPerSetup();
     }
     void soundSaveMakesTheStatedCalls()
     {
